@@ -30,6 +30,8 @@ struct DrawState
     bool blend = true;
     // The frame's light set (see LightSets) a lit draw binds; -1 for the frame's whole lights.
     int lightSet = -1;
+    // A lit world sprite that reads its light from the frame's light cache (see LightCache).
+    bool cachedLight = false;
 
     // Whether the draw takes light (a world sprite not set to ignore it), and so needs the light
     // code of the shader.

@@ -13,7 +13,7 @@ const char* const Names[RendererUniforms::UniformCount] = {
     "uBaseLighting",    "uNumAmbientLights", "uNumDirectionalLights", "uNumWallSegments",
     "uBindToCam",       "uScreenProjection", "uWorldProjection", "uTextColor",
     "uFontType",        "uIgnoreLighting", "uTileEnabled",  "uTileSize",
-    "uInstanced",       "uInstanceIndex"};
+    "uInstanced",       "uInstanceIndex", "uPixelToWorld"};
 }
 
 const char* RendererUniforms::Name(Uniform uniform)

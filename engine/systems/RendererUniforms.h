@@ -32,6 +32,7 @@ enum class Uniform : int
     TileSize,
     Instanced,
     InstanceIndex,
+    PixelToWorld,
     Count
 };
 

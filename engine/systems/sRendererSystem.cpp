@@ -215,6 +215,7 @@ void sRendererSystem::Exit()
         variant = ProgramVariant{};
     }
     lightSets.Release();
+    lightCache.Release();
     initialised = false;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/systems/DrawRun.h"
 #include "engine/systems/GlyphAtlas.h"
 #include "engine/systems/InstanceBatch.h"
+#include "engine/systems/LightCache.h"
 #include "engine/systems/LightPacking.h"
 #include "engine/systems/LightSets.h"
 #include "engine/systems/MeshRecord.h"
@@ -45,7 +46,9 @@ class Transform;
 // over more than a tile of the screen is drawn tile by tile), no blend when it is opaque and
 // over a tile, no depth test while draws come in layer order, no draw under a later opaque
 // rectangle or where its picture is clear, and the clear instead of a first draw of one colour.
-// The picture is the same as drawing everything plainly (drawPlainly).
+// While the frame's lights, walls and view stay as they were, its lit draws read their light from
+// the light cache (see LightCache) instead of working it out. The picture is the same as drawing
+// everything plainly (drawPlainly).
 class sRendererSystem : public sSystemBase
 {
 public:
@@ -90,8 +93,9 @@ public:
     // --- Scene data, rebuilt by RefreshLightsAndBatches ---------------------------------------
     // Texture names drawn as instanced batches; nothing fills it in this game.
     std::vector<std::string> instancedTextures;
-    // Draws every frame the plain way: each draw with the whole "All" program, the frame's whole
-    // lights and walls, blending and the depth test, and no clear standing in for a first draw.
+    // Draws every frame the plain way: each draw with the whole "All" program (lighting a world
+    // sprite at the point under each pixel, as every lit draw does), the frame's whole lights and
+    // walls, blending and the depth test, no light cache, and no clear standing in for a first draw.
     // The picture is the same either way; tests compare the two.
     bool drawPlainly = false;
     std::vector<InstanceBatch> batches;
@@ -107,6 +111,10 @@ public:
     int ambientCount = 0;
     int spotCount = 0;
     int wallCount = 0;
+
+    // What the last frame's lit draws did with the light cache: worked out their own light (None),
+    // drew the cache and read it (Draw), or read it as it was (Read).
+    LightCache::Use LightCacheUse() const { return lightCacheRead ? lightCacheUse : LightCache::Use::None; }
 
     // --- Camera shake: started from outside by setting all five ---------------------------------
     float shakeElapsed = 0.0f;
@@ -190,6 +198,15 @@ private:
     // Drops the runs left undrawn and joins neighbouring tiles of a sprite that have the same set.
     void JoinTiles();
     void BindLightSet(int id);
+    // Where each window pixel lies in the world, for the shader (see pixelToWorld).
+    void ComputePixelToWorld(const Coordinator& coordinator);
+    // Whether this frame's lit world draws read the light cache, and whether it is drawn first.
+    void ConsiderLightCache();
+    // When the cache is drawn this frame and a draw reads it: its tiles, their light sets and the
+    // quad they are drawn from.
+    void QueueLightCache();
+    // The light pass into the cache, then the cache at its texture unit for the draws.
+    void DrawLightCache();
     // The frame's whole lights and walls at the shader's storage bindings.
     void BindFrameLights();
     // The light counts of the draw's set (or of the frame) on the program in use.
@@ -221,8 +238,15 @@ private:
     };
     // Text is one variant; sprites are 2 x (light) + (picks spritesheet frames ? 1 : 0), where
     // light is 0 unlit, else 1 + (ambient lights ? 1 : 0) + (spot lights ? 2 : 0) + (walls ? 4 : 0).
-    static constexpr int VariantText = 18;
-    static constexpr int VariantCount = 19;
+    // A lit sprite reading the light cache is VariantCached + (picks frames ? 1 : 0); the light
+    // pass that draws the cache is one more.
+    // The whole program, lighting as the variants do (see PIXEL_LIGHT in "All"), draws plainly and
+    // draws a lit sprite without a light set.
+    static constexpr int VariantCached = 18;
+    static constexpr int VariantText = 20;
+    static constexpr int VariantLightPass = 21;
+    static constexpr int VariantWhole = 22;
+    static constexpr int VariantCount = 23;
     std::array<ProgramVariant, VariantCount> variants;
     std::uint32_t frameNumber = 0;
     Coordinator* frameCoordinator = nullptr;
@@ -245,6 +269,28 @@ private:
     // What lights each lit draw: a set per sprite, or per screen tile of a large one.
     LightSets lightSets;
     int boundLightSet = -1;
+    // The frame's light kept while it stays the same; what it depends on (see ConsiderLightCache),
+    // what this frame does with it, and whether one of its draws reads it.
+    LightCache lightCache;
+    std::vector<float> lightKey;
+    LightCache::Use lightCacheUse = LightCache::Use::None;
+    bool lightCacheRead = false;
+    // The light pass's tiles, each a scissor with its light set, and the quad over the view they
+    // are drawn from (six of the frame's vertices).
+    struct CacheTile
+    {
+        int scissor[4] = {0, 0, 0, 0};
+        int lightSet = -1;
+    };
+    std::vector<CacheTile> cacheTiles;
+    int cacheQuadFirst = 0;
+    // Column-major: a window pixel (x, y, 1) to the point of the world under it at this frame's
+    // camera and viewport. World sprites take their light there (uPixelToWorld).
+    float pixelToWorld[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    // The framebuffer the frame is drawn into.
+    int frameFramebuffer = 0;
+    // The light pass's tiles are this many of the rasteriser's tiles on a side.
+    static constexpr int CacheTileSpan = 2;
     int viewport[4] = {0, 0, 0, 0};
     // Where a row of the rasteriser's tiles starts, in the frame's window coordinates: a software
     // rasteriser bins the framebuffer in tiles of 64 pixels from its first row in memory, which

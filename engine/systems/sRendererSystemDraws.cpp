@@ -93,15 +93,18 @@ void sRendererSystem::SetLightCountsOn(const DrawState& state)
 
 RendererUniforms& sRendererSystem::UseProgramFor(DrawRun::Kind kind, const DrawState& state)
 {
-    // The lit variants read the lights of a set; a lit draw without one takes the whole frame's
-    // with the whole program.
-    if (drawPlainly || (kind == DrawRun::Sprites && state.Lit() && state.lightSet < 0))
+    // The lit variants read the lights of a set or the light cache; a lit draw with neither takes
+    // the whole frame's lights with the whole program.
+    if (drawPlainly || (kind == DrawRun::Sprites && state.Lit() && !state.cachedLight && state.lightSet < 0))
     {
-        UseProgram(uniforms);
-        return uniforms;
+        RendererUniforms& whole = Variant(VariantWhole);
+        UseProgram(whole);
+        return whole;
     }
     int key = VariantText;
-    if (kind != DrawRun::Text)
+    if (kind == DrawRun::Sprites && state.cachedLight)
+        key = VariantCached + (state.animation > 0.5f ? 1 : 0);
+    else if (kind != DrawRun::Text)
     {
         int light = 0;
         if (state.Lit())
@@ -137,6 +140,13 @@ RendererUniforms& sRendererSystem::Variant(int key)
         std::string definitions;
         if (key == VariantText)
             definitions = "#define NO_SPRITES\n#define NO_LIGHTS";
+        else if (key == VariantWhole)
+            definitions = "#define PIXEL_LIGHT";
+        else if (key == VariantLightPass)
+            definitions = "#define NO_TEXT\n#define NO_FRAMES\n#define LIGHT_BLOCKS\n#define LIGHT_PASS";
+        else if (key >= VariantCached)
+            definitions = std::string("#define NO_TEXT\n#define NO_UNTEXTURED\n#define NO_LIGHTS\n#define LIGHT_CACHE") +
+                          (key == VariantCached ? "\n#define NO_FRAMES" : "");
         else
         {
             // Sprite runs always have their texture.
@@ -148,7 +158,7 @@ RendererUniforms& sRendererSystem::Variant(int key)
                 definitions += "\n#define NO_LIGHTS";
             else
             {
-                definitions += "\n#define LIGHT_BLOCKS";
+                definitions += "\n#define LIGHT_BLOCKS\n#define PIXEL_LIGHT";
                 const int lit = light - 1;
                 if ((lit & 1) == 0)
                     definitions += "\n#define NO_AMBIENT";
@@ -170,6 +180,7 @@ RendererUniforms& sRendererSystem::Variant(int key)
         Coordinator& coordinator = *frameCoordinator;
         variant.uniforms.SetMat3(Uniform::CamMtxWorldToNDC, coordinator.WorldViewProjection.m);
         variant.uniforms.SetMat3(Uniform::CamUIMtxWorldToNDC, coordinator.ScreenViewProjection.m);
+        variant.uniforms.SetMat3(Uniform::PixelToWorld, pixelToWorld);
         if (const sFontSystem* fonts = FindFontSystem(coordinator))
         {
             variant.uniforms.SetMat4(Uniform::ScreenProjection, fonts->screenProjection);

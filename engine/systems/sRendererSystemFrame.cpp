@@ -102,6 +102,7 @@ void sRendererSystem::Update(Coordinator& coordinator)
     tileGridY = 0;
     GLint drawFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    frameFramebuffer = drawFramebuffer;
     if (drawFramebuffer == 0 && WindowState::window != nullptr)
     {
         int width = 0;
@@ -112,12 +113,16 @@ void sRendererSystem::Update(Coordinator& coordinator)
 
     uniforms.SetMat3(Uniform::CamMtxWorldToNDC, coordinator.WorldViewProjection.m);
     uniforms.SetMat3(Uniform::CamUIMtxWorldToNDC, coordinator.ScreenViewProjection.m);
+    ComputePixelToWorld(coordinator);
+    uniforms.SetMat3(Uniform::PixelToWorld, pixelToWorld);
     if (const sFontSystem* fonts = FindFontSystem(coordinator))
     {
         uniforms.SetMat4(Uniform::ScreenProjection, fonts->screenProjection);
         uniforms.SetMat4(Uniform::WorldProjection, fonts->worldProjection);
     }
+    ConsiderLightCache();
     BuildRuns(coordinator);
+    QueueLightCache();
     // Sorted by layer, every draw lies on or above everything drawn before it: the depth test
     // would pass every fragment. It is kept (and its buffer cleared) only when a batch can be
     // drawn out of that order or a layer is not a number.
@@ -141,6 +146,7 @@ void sRendererSystem::Update(Coordinator& coordinator)
             glClear(GL_COLOR_BUFFER_BIT);
     }
     SubmitRuns(coordinator);
+    lightCache.EndFrame(lightCacheRead);
     // Shading starts on what is left of the frame now, not at the swap.
     glFlush();
     PlayCameraShake(coordinator);
@@ -279,6 +285,8 @@ void sRendererSystem::QueueSprite(Coordinator& coordinator, Renderer& renderer, 
     state.opacity = renderer.opacity;
     state.lightingFactor = renderer.lightingFactor;
     state.ignoreLighting = renderer.ignoreLighting ? 1 : 0;
+    state.cachedLight = lightCacheUse != LightCache::Use::None && state.Lit() && !boundToCamera;
+    lightCacheRead = lightCacheRead || state.cachedLight;
     state.depth = renderer.layer;
     std::copy(std::begin(renderer.tint), std::end(renderer.tint), state.tint);
     state.repeat = renderer.tileMode;
@@ -465,6 +473,7 @@ void sRendererSystem::SubmitRuns(Coordinator& coordinator)
     UploadGrowing(streamBuffer, streamCapacity, frameVertices.data(), frameVertices.size() * sizeof(float));
     lightSets.Upload();
     boundLightSet = -1;
+    DrawLightCache();
     bool scissoring = false;
     for (const DrawRun& run : runs)
     {
@@ -490,7 +499,7 @@ void sRendererSystem::SubmitRuns(Coordinator& coordinator)
         SetBlending(run.state.blend);
         if (run.state.lightSet >= 0)
             BindLightSet(run.state.lightSet);
-        if (run.state.Lit() && run.kind == DrawRun::Sprites)
+        if (run.state.Lit() && !run.state.cachedLight && run.kind == DrawRun::Sprites)
             SetLightCountsOn(run.state);
         if (run.scissored != scissoring)
         {
@@ -515,6 +524,8 @@ void sRendererSystem::SubmitRuns(Coordinator& coordinator)
     }
     if (scissoring)
         glDisable(GL_SCISSOR_TEST);
+    if (lightCacheRead)
+        glBindTextureUnit(1, 0);
     // The whole frame's lights at their bindings again, as anything drawing after the frame
     // expects them.
     if (boundLightSet >= 0)

@@ -16,7 +16,8 @@
 
 void sRendererSystem::QueueTiledSprite(const DrawState& base, int first, int count, const Matrix3& toDevice)
 {
-    const bool lit = base.Lit();
+    // A draw reading the light cache needs no light set of its own.
+    const bool lit = base.Lit() && !base.cachedLight;
     // The sprite's extent in the space of its vertices, where the shader finds each fragment.
     LightSets::Region extent{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                              std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};

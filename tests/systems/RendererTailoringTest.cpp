@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -202,4 +203,46 @@ TEST_F(Tailoring, AGroundOverTheWholeViewLooksTheSameUncleared)
 {
     BuildScene(Under::Ground);
     CompareAtTwoZooms();
+}
+
+// Frames lit alike for a while draw the light cache, and the next read it; a lamp moved or dimmed,
+// or the camera moved or zoomed, is seen in the very next frame, which works its light out again,
+// until the frames have been still long enough to draw the cache anew.
+TEST_F(Tailoring, StillFramesReadTheLightCacheAndAnyChangeIsSeenAtOnce)
+{
+    using Use = LightCache::Use;
+    // Made first, so that it is among the lamps packed (the scene has a full block of them).
+    const Entity lamp = world->Light("AMBIENTLIGHT", {900, 500}, 450, 1.2f);
+    BuildScene(Under::Ground);
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    auto frameLooksPlain = [&](Use expected, const std::string& step) {
+        const std::vector<unsigned char> tailored = Draw(false);
+        EXPECT_EQ(world->renderer->LightCacheUse(), expected) << step;
+        int largest = 0;
+        EXPECT_EQ(Differing(tailored, Draw(true), largest), 0) << step << ", largest difference " << largest;
+    };
+    // The first frame after a change, then still ones up to the cache, which the next reads.
+    auto settle = [&](const std::string& change) {
+        frameLooksPlain(Use::None, change);
+        for (int frame = 2; frame < LightCache::StillFramesBeforeDrawing; ++frame)
+        {
+            Draw(false);
+            EXPECT_EQ(world->renderer->LightCacheUse(), Use::None) << change << ", still frame " << frame;
+        }
+        frameLooksPlain(Use::Draw, change + ", still long enough");
+        frameLooksPlain(Use::Read, change + ", still after the cache");
+    };
+    settle("first frame");
+    frameLooksPlain(Use::Read, "still again");
+    world->TransformOf(lamp).position = {1010, 560};
+    settle("lamp moved");
+    Lighting& light = *world->coordinator.GetComponent<Lighting>(lamp);
+    for (int i = 0; i < 3; ++i)
+        light.intensity[i] = light.baseIntensity[i] = 0.7f;
+    settle("lamp dimmed");
+    world->TransformOf(world->camera).position = {1000, 520};
+    settle("camera moved");
+    world->coordinator.ViewHeight = 1400.0f;
+    settle("camera zoomed out");
 }

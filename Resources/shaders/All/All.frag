@@ -7,13 +7,21 @@
 //   NO_FRAMES     no spritesheet frames picked here (the renderer places most frames itself)
 //   NO_UNTEXTURED every sprite has its texture
 //   LIGHT_BLOCKS  read the lights and walls of the draw's set from uniform blocks (see below)
+//   PIXEL_LIGHT   light a world sprite at the point of the world under its pixel, to the light
+//                 cache's precision (see LightAtPixel)
+//   LIGHT_CACHE   read the light of world sprites from the light cache (with NO_LIGHTS)
+//   LIGHT_PASS    write the light cache: the frame's light at each pixel, and nothing else
 // With none of them defined this is the whole shader, which draws everything.
 
 in vec2 vTexCoord;
 in vec3 vColor;
 in vec2 vWorldPosition;
 
+#ifdef LIGHT_PASS
+out uint packedLight;
+#else
 out vec4 fragColor;
+#endif
 
 const int TypeWorld = 2;
 const int TypeText = 6;
@@ -44,6 +52,39 @@ uniform vec3 uTextColor;
 uniform bool uIgnoreLighting;         // set as an integer or a float by the renderer
 uniform int uTileEnabled;
 uniform vec2 uTileSize;
+uniform int uBindToCam;               // 1: an interface element that moves with the camera
+uniform mat3 uPixelToWorld;           // a window pixel to the point of the world under it
+
+#if defined(PIXEL_LIGHT) || defined(LIGHT_CACHE) || defined(LIGHT_PASS)
+// Light packed in 32 bits: three 9-bit mantissas and their shared exponent (bias 15) above them.
+// Powers of two are built from their bits: exact, and far cheaper than exp2 on a software renderer.
+float PowerOfTwo(int exponent)
+{
+    return uintBitsToFloat(uint(127 + exponent) << 23);
+}
+
+uint PackLight(vec3 light)
+{
+    vec3 clamped = clamp(light, vec3(0.0), vec3(65000.0));
+    float largest = max(max(clamped.r, clamped.g), max(clamped.b, 1.0e-6));
+    // largest < 2^exponent <= 2 * largest
+    int exponent = clamp(int((floatBitsToUint(largest) >> 23) & 255u) - 126, -15, 16);
+    uvec3 mantissas = min(uvec3(clamped * PowerOfTwo(9 - exponent) + 0.5), uvec3(511u));
+    return mantissas.r | (mantissas.g << 9) | (mantissas.b << 18) | (uint(exponent + 15) << 27);
+}
+
+vec3 UnpackLight(uint bits)
+{
+    vec3 mantissas = vec3(uvec3(bits, bits >> 9, bits >> 18) & uvec3(511u));
+    return mantissas * PowerOfTwo(int(bits >> 27) - 15 - 9);
+}
+#endif
+
+#ifdef LIGHT_CACHE
+// The light the frame's lights give each pixel's point of the world, base lighting left out, as
+// PackLight has it: every lit world sprite over the pixel would add up the very same light there.
+layout(binding = 1) uniform usampler2D uLightCache;
+#endif
 
 #ifndef NO_LIGHTS
 // Only the first entries, as many as the matching count says, are current.
@@ -191,11 +232,12 @@ void NextWalls(bool grouped, int count, inout int group, out int first, out int 
 }
 #endif
 
-// Every light in reach of the fragment and not behind a wall adds to the light level, ambient
-// lights first, then spot lights, each in its order.
+
+// The light that reaches the fragment, before base lighting: every light in reach and not behind
+// a wall adds to it, ambient lights first, then spot lights, each in its order.
 vec3 SceneLight(vec2 position)
 {
-    vec3 light = vec3(uBaseLighting);
+    vec3 light = vec3(0.0);
 #ifndef NO_WALLS
     int wallCount = clamp(int(uNumWallSegments), 0, MaxWallSegments);
     bool grouped = wallCount > 0 && IsGroupMarker(WALL_SEGMENT(0));
@@ -257,8 +299,28 @@ vec3 SceneLight(vec2 position)
 #endif
     return light;
 }
+
+// The light of the fragment before base lighting. With PIXEL_LIGHT a world sprite takes it at the
+// point of the world under its pixel, worked out from the pixel alone, and as the light cache holds
+// it: every world sprite over a pixel then gets the very same light, to the last bit, whether it
+// works it out or reads it from the cache. An element bound to the camera takes it where it lies.
+vec3 LightAtPixel()
+{
+#ifdef PIXEL_LIGHT
+    vec2 position = uBindToCam == 1 ? vWorldPosition : (uPixelToWorld * vec3(gl_FragCoord.xy, 1.0)).xy;
+    return UnpackLight(PackLight(SceneLight(position)));
+#else
+    return SceneLight(vWorldPosition);
+#endif
+}
 #endif
 
+#ifdef LIGHT_PASS
+void main()
+{
+    packedLight = PackLight(SceneLight((uPixelToWorld * vec3(gl_FragCoord.xy, 1.0)).xy));
+}
+#else
 void main()
 {
 #ifndef NO_TEXT
@@ -285,10 +347,14 @@ void main()
     if (alpha <= AlphaCutoff)
         discard;
     // Images and buttons (and text, above) are interface: unlit.
-#ifndef NO_LIGHTS
+#if defined(LIGHT_CACHE)
     if (uType == TypeWorld && !uIgnoreLighting)
-        colour *= SceneLight(vWorldPosition);
+        colour *= uBaseLighting + UnpackLight(texelFetch(uLightCache, ivec2(gl_FragCoord.xy), 0).r);
+#elif !defined(NO_LIGHTS)
+    if (uType == TypeWorld && !uIgnoreLighting)
+        colour *= uBaseLighting + LightAtPixel();
 #endif
     fragColor = vec4(colour, alpha);
 #endif
 }
+#endif
