@@ -4,15 +4,18 @@
 // swaps the buffers just before it draws), beside the floor of what the machine can draw: one
 // full-screen textured quad, cleared and swapped by the same program. Rounds take turns over the
 // three; each gives the median of its frames, and the counters give the median of the rounds in
-// milliseconds and the logo scene's frame over the floor's.
+// milliseconds and the logo scene's frame over the floor's. The fixture is timed twice: standing
+// still, and with the camera panning a pixel a frame, which lights every frame afresh.
 // Run under Xvfb from a Release build folder (the game's assets are read from it):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./bench/bench_FrameBench
+#include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GameStartUp.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/audio/AudioOutputMode.h"
+#include "engine/systems/sRendererSystem.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -134,9 +137,26 @@ public:
 
     void Frame() { RunFrame(*coordinator, clock); }
 
+    bool ReadLightCache() const
+    {
+        const sRendererSystem* renderer = coordinator->GetSystem<sRendererSystem>();
+        return renderer != nullptr && renderer->LightCacheUse() == LightCache::Use::Read;
+    }
+
+    // Nudges the camera sideways, back and forth, so no two frames in a row see the same view
+    // (the fixture sets no camera bounds, which would hold it still).
+    void Pan()
+    {
+        const float bounds[4] = {-4000.0f, -4000.0f, 6000.0f, 6000.0f};
+        std::copy(std::begin(bounds), std::end(bounds), coordinator->CameraBounds);
+        if (Transform* camera = coordinator->GetComponent<Transform>(coordinator->CameraEntity))
+            camera->position.x += (++panned / 30) % 2 == 0 ? 1.0f : -1.0f;
+    }
+
 private:
     std::unique_ptr<Coordinator> coordinator;
     FrameClock clock;
+    int panned = 0;
 };
 
 struct Stage
@@ -229,20 +249,26 @@ void Frames(benchmark::State& state)
     std::vector<double> floors;
     std::vector<double> logos;
     std::vector<double> levels;
+    std::vector<double> pannings;
     std::vector<double> ratios;
+    // Frames of the fixture, standing and panning, and how many of them read the light cache.
+    int counted[2] = {0, 0};
+    int cached[2] = {0, 0};
     int round = 0;
     for (auto _ : state)
     {
         double floor = 0.0;
         double logo = 0.0;
         double level = 0.0;
-        // The three take turns at going first. DUSKVANE_FRAME_ONLY (floor, logo or level) runs one
-        // alone, for profiling.
+        double panning = 0.0;
+        // The four take turns at going first. DUSKVANE_FRAME_ONLY (floor, logo, level or panning)
+        // runs one alone, for profiling.
         const char* only = std::getenv("DUSKVANE_FRAME_ONLY");
-        for (int turn = 0; turn < 3; ++turn)
+        const char* const kinds[] = {"floor", "logo", "level", "panning"};
+        for (int turn = 0; turn < 4; ++turn)
         {
-            const int kind = (round + turn) % 3;
-            if (only != nullptr && std::string(only) != (kind == 0 ? "floor" : kind == 1 ? "logo" : "level"))
+            const int kind = (round + turn) % 4;
+            if (only != nullptr && std::string(only) != kinds[kind])
                 continue;
             switch (kind)
             {
@@ -257,8 +283,24 @@ void Frames(benchmark::State& state)
             case 1:
                 logo = MedianFrame([&] { stage.logo->Frame(); }, frames);
                 break;
+            case 2:
+                level = MedianFrame(
+                    [&] {
+                        stage.level->Frame();
+                        cached[0] += stage.level->ReadLightCache() ? 1 : 0;
+                        ++counted[0];
+                    },
+                    frames);
+                break;
             default:
-                level = MedianFrame([&] { stage.level->Frame(); }, frames);
+                panning = MedianFrame(
+                    [&] {
+                        stage.level->Pan();
+                        stage.level->Frame();
+                        cached[1] += stage.level->ReadLightCache() ? 1 : 0;
+                        ++counted[1];
+                    },
+                    frames);
                 break;
             }
         }
@@ -266,11 +308,15 @@ void Frames(benchmark::State& state)
         floors.push_back(floor);
         logos.push_back(logo);
         levels.push_back(level);
+        pannings.push_back(panning);
         ratios.push_back(logo / floor);
     }
     state.counters["floor_ms"] = Median(floors);
     state.counters["logo_ms"] = Median(logos);
     state.counters["level_ms"] = Median(levels);
+    state.counters["panning_ms"] = Median(pannings);
+    state.counters["level_cached"] = counted[0] > 0 ? static_cast<double>(cached[0]) / counted[0] : 0.0;
+    state.counters["panning_cached"] = counted[1] > 0 ? static_cast<double>(cached[1]) / counted[1] : 0.0;
     state.counters["logo_over_floor"] = Median(ratios);
 }
 BENCHMARK(Frames)->Iterations(FrameRounds())->Unit(benchmark::kMillisecond);
