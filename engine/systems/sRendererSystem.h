@@ -197,6 +197,9 @@ private:
     bool TexelMapping(int first, int count, const TextureCoverage& coverage, float toTexels[6]) const;
     // Drops the runs left undrawn and joins neighbouring tiles of a sprite that have the same set.
     void JoinTiles();
+    // The start of the rasteriser's tile holding the pixel row or column `from`, on a grid of
+    // tiles that starts at `origin` (see tileGridY).
+    static int TileGridStart(int from, int origin);
     void BindLightSet(int id);
     // Where each window pixel lies in the world, for the shader (see pixelToWorld).
     void ComputePixelToWorld(const Coordinator& coordinator);
@@ -238,10 +241,9 @@ private:
     };
     // Text is one variant; sprites are 2 x (light) + (picks spritesheet frames ? 1 : 0), where
     // light is 0 unlit, else 1 + (ambient lights ? 1 : 0) + (spot lights ? 2 : 0) + (walls ? 4 : 0).
-    // A lit sprite reading the light cache is VariantCached + (picks frames ? 1 : 0); the light
-    // pass that draws the cache is one more.
-    // The whole program, lighting as the variants do (see PIXEL_LIGHT in "All"), draws plainly and
-    // draws a lit sprite without a light set.
+    // A lit sprite reading the light cache is VariantCached + (picks frames ? 1 : 0). The light
+    // pass draws the cache. The whole program, lighting as the variants do (see PIXEL_LIGHT in
+    // "All"), draws plainly and draws a lit sprite without a light set.
     static constexpr int VariantCached = 18;
     static constexpr int VariantText = 20;
     static constexpr int VariantLightPass = 21;

@@ -109,11 +109,8 @@ void sRendererSystem::QueueLightCache()
     const int y0 = viewport[1];
     const int x1 = viewport[0] + viewport[2];
     const int y1 = viewport[1] + viewport[3];
-    const int offset = y0 - tileGridY;
-    const int gridY = tileGridY + (offset >= 0 ? offset / TilePixels : -((-offset + TilePixels - 1) / TilePixels)) * TilePixels;
-    const int gridX = x0 / TilePixels * TilePixels;
-    for (int gy = gridY; gy < y1; gy += span)
-        for (int gx = gridX; gx < x1; gx += span)
+    for (int gy = TileGridStart(y0, tileGridY); gy < y1; gy += span)
+        for (int gx = TileGridStart(x0, 0); gx < x1; gx += span)
         {
             CacheTile tile;
             tile.scissor[0] = std::max(gx, x0);

@@ -14,6 +14,12 @@
 // screen tile by tile (each lit tile with its own lights), no tile where its picture is clear,
 // no draw a later opaque rectangle paints over, and neighbouring tiles alike joined again.
 
+int sRendererSystem::TileGridStart(int from, int origin)
+{
+    const int offset = from - origin;
+    return origin + (offset >= 0 ? offset / TilePixels : -((-offset + TilePixels - 1) / TilePixels)) * TilePixels;
+}
+
 void sRendererSystem::QueueTiledSprite(const DrawState& base, int first, int count, const Matrix3& toDevice)
 {
     // A draw reading the light cache needs no light set of its own.
@@ -73,12 +79,8 @@ void sRendererSystem::QueueTiledSprite(const DrawState& base, int first, int cou
     }
     // The tiles lie on the rasteriser's own grid of tiles (see tileGridY), so that no block of
     // pixels it shades together is shaded once for each of two tiles.
-    auto gridStart = [](int from, int origin) {
-        const int offset = from - origin;
-        return origin + (offset >= 0 ? offset / TilePixels : -((-offset + TilePixels - 1) / TilePixels)) * TilePixels;
-    };
-    for (int gy = gridStart(y0, tileGridY); gy < y1; gy += TilePixels)
-        for (int gx = gridStart(x0, 0); gx < x1; gx += TilePixels)
+    for (int gy = TileGridStart(y0, tileGridY); gy < y1; gy += TilePixels)
+        for (int gx = TileGridStart(x0, 0); gx < x1; gx += TilePixels)
         {
             const int tx = std::max(gx, x0);
             const int ty = std::max(gy, y0);
