@@ -5,7 +5,7 @@
 // full-screen textured quad, cleared and swapped by the same program. Rounds take turns over the
 // three; each gives the median of its frames, and the counters give the median of the rounds in
 // milliseconds and the logo scene's frame over the floor's. The fixture is timed twice: standing
-// still, and with the camera panning a pixel a frame, which lights every frame afresh.
+// still, and with the camera panning, which brings new ground into view.
 // Run under Xvfb from a Release build folder (the game's assets are read from it):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./bench/bench_FrameBench
 #include "engine/components/Transform.h"
@@ -143,14 +143,15 @@ public:
         return renderer != nullptr && renderer->LightCacheUse() == LightCache::Use::Read;
     }
 
-    // Nudges the camera sideways, back and forth, so no two frames in a row see the same view
-    // (the fixture sets no camera bounds, which would hold it still).
+    // Pans the camera sideways at 240 units a second, turning every second, so no two frames in a
+    // row see the same view and new ground keeps coming into view (the fixture sets no camera
+    // bounds, which would hold it still).
     void Pan()
     {
         const float bounds[4] = {-4000.0f, -4000.0f, 6000.0f, 6000.0f};
         std::copy(std::begin(bounds), std::end(bounds), coordinator->CameraBounds);
         if (Transform* camera = coordinator->GetComponent<Transform>(coordinator->CameraEntity))
-            camera->position.x += (++panned / 30) % 2 == 0 ? 1.0f : -1.0f;
+            camera->position.x += (++panned / 60) % 2 == 0 ? 4.0f : -4.0f;
     }
 
 private:

@@ -2,23 +2,83 @@
 
 #include <GL/glew.h>
 
-LightCache::Use LightCache::Consider(const std::vector<float>& key)
+namespace
 {
-    if (unusable)
+std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor)
+{
+    const std::int64_t quotient = value / divisor;
+    return quotient * divisor > value ? quotient - 1 : quotient;
+}
+
+std::int64_t FloorModulo(std::int64_t value, std::int64_t divisor)
+{
+    return value - FloorDivide(value, divisor) * divisor;
+}
+}
+
+LightCache::Use LightCache::Consider(const std::vector<float>& key, const LatticeBox& view)
+{
+    missing.clear();
+    if (unusable || view.maxX < view.minX || view.maxY < view.minY)
         return Use::None;
     // Keys holding a NaN never compare equal: such a frame is always lit the plain way.
-    if (drawn && key == drawnKey)
-        return Use::Read;
-    if (key == previousKey)
-        return ++stillFrames >= StillFramesBeforeDrawing ? Use::Draw : Use::None;
-    previousKey = key;
-    stillFrames = 1;
-    return Use::None;
+    if (!drawn || key != drawnKey)
+    {
+        if (key == previousKey)
+            ++stillFrames;
+        else
+        {
+            previousKey = key;
+            stillFrames = 1;
+        }
+        if (stillFrames < StillFramesBeforeDrawing)
+            return Use::None;
+        drawnKey = key;
+        LayOut(view);
+    }
+    const std::int64_t sizeX = static_cast<std::int64_t>(Width());
+    const std::int64_t sizeY = static_cast<std::int64_t>(Height());
+    baseX = FloorDivide(view.minX, sizeX) * sizeX;
+    baseY = FloorDivide(view.minY, sizeY) * sizeY;
+    FindMissing(view);
+    return missing.empty() ? Use::Read : Use::Draw;
+}
+
+void LightCache::LayOut(const LatticeBox& view)
+{
+    // A view of n points meets at most ceil(n / Tile) + 1 tiles.
+    const std::int64_t viewWidth = view.maxX - view.minX + 1;
+    const std::int64_t viewHeight = view.maxY - view.minY + 1;
+    columns = static_cast<int>((viewWidth + Tile - 1) / Tile + 1);
+    rows = static_cast<int>((viewHeight + Tile - 1) / Tile + 1);
+    slots.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), Held{});
+    drawn = false;
+}
+
+void LightCache::FindMissing(const LatticeBox& view)
+{
+    const std::int64_t firstX = FloorDivide(view.minX, Tile);
+    const std::int64_t lastX = FloorDivide(view.maxX, Tile);
+    const std::int64_t firstY = FloorDivide(view.minY, Tile);
+    const std::int64_t lastY = FloorDivide(view.maxY, Tile);
+    for (std::int64_t tileY = firstY; tileY <= lastY; ++tileY)
+        for (std::int64_t tileX = firstX; tileX <= lastX; ++tileX)
+        {
+            const int slotX = static_cast<int>(FloorModulo(tileX, columns));
+            const int slotY = static_cast<int>(FloorModulo(tileY, rows));
+            const Held& held = slots[static_cast<std::size_t>(slotY) * static_cast<std::size_t>(columns) +
+                                     static_cast<std::size_t>(slotX)];
+            if (!held.filled || held.tileX != tileX || held.tileY != tileY)
+                missing.push_back({slotX, slotY, tileX * Tile, tileY * Tile});
+        }
 }
 
 void LightCache::Drawn()
 {
-    drawnKey = previousKey;
+    for (const TileToDraw& tile : missing)
+        slots[static_cast<std::size_t>(tile.slotY) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tile.slotX)] =
+            {true, FloorDivide(tile.latticeX, Tile), FloorDivide(tile.latticeY, Tile)};
+    missing.clear();
     drawn = true;
 }
 
@@ -29,12 +89,15 @@ void LightCache::EndFrame(bool read)
         Release();
 }
 
-bool LightCache::Target(int wantedWidth, int wantedHeight)
+bool LightCache::Target()
 {
+    const int wantedWidth = Width();
+    const int wantedHeight = Height();
     if (unusable || wantedWidth <= 0 || wantedHeight <= 0)
         return false;
     if (texture != 0 && width >= wantedWidth && height >= wantedHeight)
         return true;
+    // Only a new layout asks for a larger picture, and it holds nothing yet.
     Release();
     glCreateTextures(GL_TEXTURE_2D, 1, &texture);
     glTextureStorage2D(texture, 1, GL_R32UI, wantedWidth, wantedHeight);
@@ -64,4 +127,6 @@ void LightCache::Release()
     width = 0;
     height = 0;
     drawn = false;
+    for (Held& held : slots)
+        held.filled = false;
 }

@@ -2,17 +2,32 @@
 #include <cstdint>
 #include <vector>
 
-// The light of a frame that is lit as the one before it, kept from one frame to the next. Lit
-// world sprites add up, at every fragment, the light of every lamp that reaches it past the walls;
-// when neither the lights, the walls nor the view have changed since the last frame, that light is
-// the same at every pixel as it was then. The cache keeps it in a picture of the window, one 32-bit
-// texel a pixel (base lighting left out, packed as the shader packs the light it works out, so
-// that either way it is the same to the last bit). It is drawn once the frame's lighting has
-// stayed the same for a few frames in a row, and the lit draws then read their pixel's light from
-// it. Lighting that keeps changing never draws it, and a cache left unread for a while is given
-// back.
+// The light of frames that are lit alike, kept from one frame to the next. Lit world sprites add
+// up, at every fragment, the light of every lamp that reaches it past the walls; while neither
+// the lights, the walls nor the camera's zoom and turn change, that light stays the same at every
+// point of the world, however the camera moves.
 //
-// What a frame's light depends on is given as its key: every number that can change it.
+// The world is lit at the points of a lattice fixed in the world, one point a pixel: the middles
+// of the camera's pixels at its zoom and turn, as they would lie were the camera's corner pixel
+// on the world's origin. Each pixel takes the light of the point nearest its middle, whose index
+// is the pixel's own (x, y) plus the lattice index of pixel (0, 0) (see the renderer's
+// pixel-to-lattice shift). Panning the camera changes that by whole points, so the same lattice
+// points come back into view; a camera standing on whole pixels lights each pixel at its middle.
+//
+// The cache holds the light of lattice points in a picture of 32-bit texels (base lighting left
+// out, packed as the shader packs the light it works out, so that either way it is the same to
+// the last bit). The picture is a grid of tiles of Tile by Tile texels laid over the lattice
+// like a torus: lattice tile (tx, ty) lives in slot (tx mod columns, ty mod rows), so the picture
+// holds one view's worth of lattice and a little more, wherever the view is. Each frame the tiles
+// of the lattice that its view needs and that their slots do not hold yet are drawn; a view that
+// moves a little needs a few at its leading edge, a still one none.
+//
+// The tiles are first drawn once the frame's lighting has stayed the same for a few frames in a
+// row; from then on every frame lit alike reads them, drawing what is missing. Lighting that keeps
+// changing never draws them, and a cache left unread for a while is given back.
+//
+// What the light at a lattice point depends on is given as the frame's key: every number that can
+// change it.
 class LightCache
 {
 public:
@@ -20,40 +35,92 @@ public:
     {
         // The lit draws work out their own light.
         None,
-        // The cache is to be drawn this frame (see Drawn), then read.
+        // Tiles are to be drawn this frame (see TilesToDraw and Drawn), then the cache is read.
         Draw,
-        // The cache holds this frame's light: it is read.
+        // The cache holds every tile of this frame's view: it is read.
         Read
     };
 
-    // Once a frame, with the frame's key.
-    Use Consider(const std::vector<float>& key);
-    // The cache has been drawn for the key Consider last saw.
+    // The side of a tile, in texels and lattice points.
+    static constexpr int Tile = 64;
+
+    // A box of lattice indices, both ends included.
+    struct LatticeBox
+    {
+        std::int64_t minX = 0;
+        std::int64_t minY = 0;
+        std::int64_t maxX = -1;
+        std::int64_t maxY = -1;
+    };
+    // A tile to draw: its slot in the picture and the lattice index of its first texel.
+    struct TileToDraw
+    {
+        int slotX = 0;
+        int slotY = 0;
+        std::int64_t latticeX = 0;
+        std::int64_t latticeY = 0;
+    };
+
+    // Once a frame, with the frame's key and the lattice indices its view shows.
+    Use Consider(const std::vector<float>& key, const LatticeBox& view);
+    // The tiles Consider found missing when it answered Draw.
+    const std::vector<TileToDraw>& TilesToDraw() const { return missing; }
+    // The tiles Consider found missing have been drawn.
     void Drawn();
     // Once a frame, after its draws: whether they read the cache. One left unread for a while is
     // given back.
     void EndFrame(bool read);
 
-    // With the GL context current: the picture and its framebuffer of at least this size, made
-    // or made again as needed. False (and never again true) where the picture cannot be drawn into.
-    bool Target(int width, int height);
+    // The picture's size in texels: its slots, as laid out for the last view Consider saw.
+    int Width() const { return columns * Tile; }
+    int Height() const { return rows * Tile; }
+    // The texel of a lattice index in the view Consider last saw: index - base, less the
+    // picture's size where that is at least the size (no more than once on each axis).
+    std::int64_t BaseX() const { return baseX; }
+    std::int64_t BaseY() const { return baseY; }
+
+    // With the GL context current: the picture and its framebuffer, of at least Width() by
+    // Height(), made or made again as needed. False (and never again true) where the picture
+    // cannot be drawn into.
+    bool Target();
     std::uint32_t Texture() const { return texture; }
     std::uint32_t Framebuffer() const { return framebuffer; }
     void Release();
 
-    // Frames lit alike, in a row, before the cache is drawn: a moment's stillness in a busy scene
-    // is not worth a pass over the whole view.
+    // Frames lit alike, in a row, before the cache is first drawn: a moment's stillness in a busy
+    // scene is not worth a pass over the whole view.
     static constexpr int StillFramesBeforeDrawing = 8;
     // Frames left unread before the picture is given back.
     static constexpr int IdleFramesBeforeRelease = 120;
 
 private:
+    // Lays the slots out for a view's size and empties them.
+    void LayOut(const LatticeBox& view);
+    // The tiles of the view whose slots do not hold them, into `missing`.
+    void FindMissing(const LatticeBox& view);
+
     std::vector<float> previousKey;
     std::vector<float> drawnKey;
     int stillFrames = 0;
+    // Whether the slots hold tiles lit by drawnKey.
     bool drawn = false;
     bool unusable = false;
     int idleFrames = 0;
+
+    int columns = 0;
+    int rows = 0;
+    std::int64_t baseX = 0;
+    std::int64_t baseY = 0;
+    // Per slot, row by row: whether it holds a tile, and which.
+    struct Held
+    {
+        bool filled = false;
+        std::int64_t tileX = 0;
+        std::int64_t tileY = 0;
+    };
+    std::vector<Held> slots;
+    std::vector<TileToDraw> missing;
+
     std::uint32_t texture = 0;
     std::uint32_t framebuffer = 0;
     int width = 0;

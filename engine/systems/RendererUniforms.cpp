@@ -13,7 +13,8 @@ const char* const Names[RendererUniforms::UniformCount] = {
     "uBaseLighting",    "uNumAmbientLights", "uNumDirectionalLights", "uNumWallSegments",
     "uBindToCam",       "uScreenProjection", "uWorldProjection", "uTextColor",
     "uFontType",        "uIgnoreLighting", "uTileEnabled",  "uTileSize",
-    "uInstanced",       "uInstanceIndex", "uPixelToWorld"};
+    "uInstanced",       "uInstanceIndex", "uLatticeToWorld", "uPixelToLattice",
+    "uPixelToCache",       "uCacheSize"};
 }
 
 const char* RendererUniforms::Name(Uniform uniform)
@@ -58,6 +59,19 @@ void RendererUniforms::SetInt(Uniform uniform, int value)
     slot.kind = Kind::Int;
     slot.intValue = value;
     glProgramUniform1i(program, Location(uniform), value);
+}
+
+void RendererUniforms::SetIVec2(Uniform uniform, int x, int y)
+{
+    if (program == 0)
+        return;
+    Held& slot = held[static_cast<std::size_t>(uniform)];
+    if (slot.kind == Kind::IVec2 && slot.intValues[0] == x && slot.intValues[1] == y)
+        return;
+    slot.kind = Kind::IVec2;
+    slot.intValues[0] = x;
+    slot.intValues[1] = y;
+    glProgramUniform2i(program, Location(uniform), x, y);
 }
 
 void RendererUniforms::SetFloat(Uniform uniform, float value)

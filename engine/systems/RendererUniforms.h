@@ -32,7 +32,10 @@ enum class Uniform : int
     TileSize,
     Instanced,
     InstanceIndex,
-    PixelToWorld,
+    LatticeToWorld,
+    PixelToLattice,
+    PixelToCache,
+    CacheSize,
     Count
 };
 
@@ -54,6 +57,7 @@ public:
     void SetVec2(Uniform uniform, float x, float y);
     void SetVec3(Uniform uniform, float x, float y, float z);
     void SetVec3(Uniform uniform, const float (&value)[3]) { SetVec3(uniform, value[0], value[1], value[2]); }
+    void SetIVec2(Uniform uniform, int x, int y);
     // Column-major, not transposed.
     void SetMat3(Uniform uniform, const float* value);
     void SetMat4(Uniform uniform, const float* value);
@@ -72,6 +76,7 @@ private:
         Float,
         Vec2,
         Vec3,
+        IVec2,
         Mat3,
         Mat4
     };
@@ -80,6 +85,7 @@ private:
         Kind kind = Kind::None;
         std::array<float, 16> values{};
         int intValue = 0;
+        int intValues[2] = {0, 0};
     };
     // True when the upload can be skipped; otherwise records the new value.
     bool Unchanged(Uniform uniform, Kind kind, const float* values, int count);

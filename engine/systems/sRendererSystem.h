@@ -201,8 +201,13 @@ private:
     // tiles that starts at `origin` (see tileGridY).
     static int TileGridStart(int from, int origin);
     void BindLightSet(int id);
-    // Where each window pixel lies in the world, for the shader (see pixelToWorld).
-    void ComputePixelToWorld(const Coordinator& coordinator);
+    // The lattice of world points where lit world draws take their light, for this frame's camera
+    // and viewport (see latticeToWorld and pixelToLattice).
+    void ComputeLattice(const Coordinator& coordinator);
+    // The world point of a lattice index (not necessarily whole).
+    void LatticeToWorld(double x, double y, float& worldX, float& worldY) const;
+    // A region of the world grown by what lies between a fragment and its lattice point.
+    LightSets::Region LatticeSlack(const LightSets::Region& region) const;
     // Whether this frame's lit world draws read the light cache, and whether it is drawn first.
     void ConsiderLightCache();
     // When the cache is drawn this frame and a draw reads it: its tiles, their light sets and the
@@ -277,22 +282,27 @@ private:
     std::vector<float> lightKey;
     LightCache::Use lightCacheUse = LightCache::Use::None;
     bool lightCacheRead = false;
-    // The light pass's tiles, each a scissor with its light set, and the quad over the view they
-    // are drawn from (six of the frame's vertices).
+    // The light pass's tiles, each a scissor of the cache with its lattice and light set, and the
+    // quad over the cache they are drawn from (six of the frame's vertices).
     struct CacheTile
     {
         int scissor[4] = {0, 0, 0, 0};
+        // Added to a texel of the tile, the lattice index it holds.
+        int texelToLattice[2] = {0, 0};
         int lightSet = -1;
     };
     std::vector<CacheTile> cacheTiles;
     int cacheQuadFirst = 0;
-    // Column-major: a window pixel (x, y, 1) to the point of the world under it at this frame's
-    // camera and viewport. World sprites take their light there (uPixelToWorld).
-    float pixelToWorld[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    // The lattice (see LightCache): column-major, a lattice index (x, y, 1) to its point of the
+    // world, one point a pixel at this frame's zoom and turn and a point on the world's origin
+    // (uLatticeToWorld); and the lattice index of window pixel (0, 0), so that pixel (x, y) takes
+    // its light at index (x, y) plus this (uPixelToLattice). Not valid for a camera that shows
+    // nothing or stands too far out for the lattice's indices.
+    float latticeToWorld[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    int pixelToLattice[2] = {0, 0};
+    bool latticeValid = false;
     // The framebuffer the frame is drawn into.
     int frameFramebuffer = 0;
-    // The light pass's tiles are this many of the rasteriser's tiles on a side.
-    static constexpr int CacheTileSpan = 2;
     int viewport[4] = {0, 0, 0, 0};
     // Where a row of the rasteriser's tiles starts, in the frame's window coordinates: a software
     // rasteriser bins the framebuffer in tiles of 64 pixels from its first row in memory, which

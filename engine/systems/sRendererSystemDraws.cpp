@@ -180,7 +180,8 @@ RendererUniforms& sRendererSystem::Variant(int key)
         Coordinator& coordinator = *frameCoordinator;
         variant.uniforms.SetMat3(Uniform::CamMtxWorldToNDC, coordinator.WorldViewProjection.m);
         variant.uniforms.SetMat3(Uniform::CamUIMtxWorldToNDC, coordinator.ScreenViewProjection.m);
-        variant.uniforms.SetMat3(Uniform::PixelToWorld, pixelToWorld);
+        variant.uniforms.SetMat3(Uniform::LatticeToWorld, latticeToWorld);
+        variant.uniforms.SetIVec2(Uniform::PixelToLattice, pixelToLattice[0], pixelToLattice[1]);
         if (const sFontSystem* fonts = FindFontSystem(coordinator))
         {
             variant.uniforms.SetMat4(Uniform::ScreenProjection, fonts->screenProjection);

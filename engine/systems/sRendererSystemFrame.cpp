@@ -113,8 +113,9 @@ void sRendererSystem::Update(Coordinator& coordinator)
 
     uniforms.SetMat3(Uniform::CamMtxWorldToNDC, coordinator.WorldViewProjection.m);
     uniforms.SetMat3(Uniform::CamUIMtxWorldToNDC, coordinator.ScreenViewProjection.m);
-    ComputePixelToWorld(coordinator);
-    uniforms.SetMat3(Uniform::PixelToWorld, pixelToWorld);
+    ComputeLattice(coordinator);
+    uniforms.SetMat3(Uniform::LatticeToWorld, latticeToWorld);
+    uniforms.SetIVec2(Uniform::PixelToLattice, pixelToLattice[0], pixelToLattice[1]);
     if (const sFontSystem* fonts = FindFontSystem(coordinator))
     {
         uniforms.SetMat4(Uniform::ScreenProjection, fonts->screenProjection);

@@ -7,10 +7,11 @@
 #include <cmath>
 #include <limits>
 
-// The light cache: which frames read it, the light pass that draws it, and where each pixel lies
-// in the world (which the cache and every lit world draw agree on to the last bit).
+// The light cache: which frames read it, the light pass that draws its missing tiles, and the
+// lattice of world points where every lit world draw takes its light (which the cache and the
+// draws that work their light out agree on to the last bit).
 
-void sRendererSystem::ComputePixelToWorld(const Coordinator& coordinator)
+void sRendererSystem::ComputeLattice(const Coordinator& coordinator)
 {
     // A pixel to device coordinates through the viewport, then back through the camera: the
     // camera's matrix is a turn, a scale and a shift, (a c tx, b d ty) by rows.
@@ -20,25 +21,51 @@ void sRendererSystem::ComputePixelToWorld(const Coordinator& coordinator)
     const double c = toDevice[3];
     const double d = toDevice[4];
     const double determinant = a * d - b * c;
-    if (viewport[2] <= 0 || viewport[3] <= 0 || determinant == 0.0 || !std::isfinite(determinant))
-    {
-        std::fill(std::begin(pixelToWorld), std::end(pixelToWorld), 0.0f);
-        pixelToWorld[8] = 1.0f;
-        return;
-    }
     // Device x = sx px + ox, device y = sy py + oy.
-    const double sx = 2.0 / viewport[2];
-    const double sy = 2.0 / viewport[3];
+    const double sx = 2.0 / std::max(viewport[2], 1);
+    const double sy = 2.0 / std::max(viewport[3], 1);
     const double ox = -1.0 - sx * viewport[0] - toDevice[6];
     const double oy = -1.0 - sy * viewport[1] - toDevice[7];
+    // A pixel p lies at the world point L p + t, with L = (camera turn and scale)^-1 diag(sx, sy);
+    // in lattice steps that is p + L^-1 t = p + (ox / sx, oy / sy). Lattice point q stands at
+    // L (q + 1/2), so the middle of pixel (0, 0), at (1/2, 1/2), is nearest the index
+    // floor(shift + 1/2); a camera whose pixels' middles fall on the lattice (one standing on
+    // whole pixels) lights each pixel at its very middle.
+    const double shiftX = std::floor(ox / sx + 0.5);
+    const double shiftY = std::floor(oy / sy + 0.5);
+    // Beyond this the lattice's indices (and the world's floats) say nothing useful.
+    constexpr double Farthest = 1 << 24;
+    latticeValid = viewport[2] > 0 && viewport[3] > 0 && determinant != 0.0 && std::isfinite(determinant) &&
+                   std::abs(shiftX) < Farthest && std::abs(shiftY) < Farthest;
+    std::fill(std::begin(latticeToWorld), std::end(latticeToWorld), 0.0f);
+    latticeToWorld[8] = 1.0f;
+    pixelToLattice[0] = 0;
+    pixelToLattice[1] = 0;
+    if (!latticeValid)
+        return;
     // The inverse of (a c, b d) is (d -c, -b a) / determinant.
-    const double ia = d / determinant;
-    const double ic = -c / determinant;
-    const double ib = -b / determinant;
-    const double id = a / determinant;
-    const double columns[9] = {ia * sx, ib * sx, 0.0, ic * sy, id * sy, 0.0, ia * ox + ic * oy, ib * ox + id * oy, 1.0};
-    for (int i = 0; i < 9; ++i)
-        pixelToWorld[i] = static_cast<float>(columns[i]);
+    const double columns[4] = {d / determinant * sx, -b / determinant * sx, -c / determinant * sy, a / determinant * sy};
+    latticeToWorld[0] = static_cast<float>(columns[0]);
+    latticeToWorld[1] = static_cast<float>(columns[1]);
+    latticeToWorld[3] = static_cast<float>(columns[2]);
+    latticeToWorld[4] = static_cast<float>(columns[3]);
+    pixelToLattice[0] = static_cast<int>(shiftX);
+    pixelToLattice[1] = static_cast<int>(shiftY);
+}
+
+void sRendererSystem::LatticeToWorld(double x, double y, float& worldX, float& worldY) const
+{
+    worldX = static_cast<float>(latticeToWorld[0] * (x + 0.5) + latticeToWorld[3] * (y + 0.5));
+    worldY = static_cast<float>(latticeToWorld[1] * (x + 0.5) + latticeToWorld[4] * (y + 0.5));
+}
+
+LightSets::Region sRendererSystem::LatticeSlack(const LightSets::Region& region) const
+{
+    // A fragment takes its light at the lattice point nearest its middle: up to half a lattice
+    // step away on each axis, from anywhere on its pixel. A step is taken whole, for rounding.
+    const float slackX = std::abs(latticeToWorld[0]) + std::abs(latticeToWorld[3]);
+    const float slackY = std::abs(latticeToWorld[1]) + std::abs(latticeToWorld[4]);
+    return {region.minX - slackX, region.minY - slackY, region.maxX + slackX, region.maxY + slackY};
 }
 
 void sRendererSystem::ConsiderLightCache()
@@ -48,11 +75,14 @@ void sRendererSystem::ConsiderLightCache()
     lightCacheUse = LightCache::Use::None;
     if (drawPlainly)
         return;
-    // Everything the light at a pixel depends on: the viewport and the pixels' places in the
-    // world, and the lights and walls as the shader reads them.
+    // Everything the light at a lattice point depends on: the lattice (the camera's zoom and
+    // turn, and the viewport, which also sets the cache's layout), and the lights and walls as
+    // the shader reads them. Where the camera stands is not in it: the lattice is fixed in the world.
+    if (!latticeValid)
+        return;
     lightKey.clear();
     lightKey.insert(lightKey.end(), std::begin(viewport), std::end(viewport));
-    lightKey.insert(lightKey.end(), std::begin(pixelToWorld), std::end(pixelToWorld));
+    lightKey.insert(lightKey.end(), std::begin(latticeToWorld), std::end(latticeToWorld));
     lightKey.push_back(static_cast<float>(ambientCount));
     lightKey.push_back(static_cast<float>(spotCount));
     lightKey.push_back(static_cast<float>(wallCount));
@@ -66,7 +96,12 @@ void sRendererSystem::ConsiderLightCache()
     add(spotBlock.intensities.data(), 4 * spotCount);
     add(spotBlock.radii.data(), spotCount);
     add(wallBlock.segments.data(), 4 * wallCount);
-    lightCacheUse = lightCache.Consider(lightKey);
+    LightCache::LatticeBox view;
+    view.minX = static_cast<std::int64_t>(viewport[0]) + pixelToLattice[0];
+    view.minY = static_cast<std::int64_t>(viewport[1]) + pixelToLattice[1];
+    view.maxX = view.minX + viewport[2] - 1;
+    view.maxY = view.minY + viewport[3] - 1;
+    lightCacheUse = lightCache.Consider(lightKey, view);
     if (lightCacheUse == LightCache::Use::None)
         return;
     // A draw told to read the cache has no other light: the programs that draw and read it must
@@ -74,7 +109,7 @@ void sRendererSystem::ConsiderLightCache()
     const bool programs = Variant(VariantLightPass).Program() != uniforms.Program() &&
                           Variant(VariantCached).Program() != uniforms.Program() &&
                           Variant(VariantCached + 1).Program() != uniforms.Program();
-    if (!programs || !lightCache.Target(viewport[0] + viewport[2], viewport[1] + viewport[3]))
+    if (!programs || !lightCache.Target())
         lightCacheUse = LightCache::Use::None;
 }
 
@@ -82,59 +117,36 @@ void sRendererSystem::QueueLightCache()
 {
     if (lightCacheUse != LightCache::Use::Draw || !lightCacheRead)
         return;
-    const float* m = pixelToWorld;
-    const auto toWorld = [m](float px, float py, float& x, float& y) {
-        x = m[0] * px + m[3] * py + m[6];
-        y = m[1] * px + m[4] * py + m[7];
-    };
-    // A quad a tile larger than the view on every side; the viewport and the scissors cut it.
-    const float margin = static_cast<float>(TilePixels);
-    const float left = static_cast<float>(viewport[0]) - margin;
-    const float bottom = static_cast<float>(viewport[1]) - margin;
-    const float right = static_cast<float>(viewport[0] + viewport[2]) + margin;
-    const float top = static_cast<float>(viewport[1] + viewport[3]) + margin;
+    // A quad over the whole picture, in device coordinates; each tile is a scissor of it.
     cacheQuadFirst = static_cast<int>(frameVertices.size() / 4);
-    // Counter-clockwise on the screen, as the culling keeps.
-    for (const auto& corner : {std::pair{left, bottom}, std::pair{right, bottom}, std::pair{right, top},
-                               std::pair{left, bottom}, std::pair{right, top}, std::pair{left, top}})
+    // Counter-clockwise, as the culling keeps.
+    for (const auto& corner : {std::pair{-1.0f, -1.0f}, std::pair{1.0f, -1.0f}, std::pair{1.0f, 1.0f},
+                               std::pair{-1.0f, -1.0f}, std::pair{1.0f, 1.0f}, std::pair{-1.0f, 1.0f}})
+        frameVertices.insert(frameVertices.end(), {corner.first, corner.second, 0.0f, 0.0f});
+    // Each tile with the lights and walls that matter to its lattice points.
+    constexpr int Tile = LightCache::Tile;
+    for (const LightCache::TileToDraw& missing : lightCache.TilesToDraw())
     {
-        float x = 0.0f;
-        float y = 0.0f;
-        toWorld(corner.first, corner.second, x, y);
-        frameVertices.insert(frameVertices.end(), {x, y, 0.0f, 0.0f});
-    }
-    // Tiles on the rasteriser's grid, each with the lights and walls that matter under it.
-    const int span = TilePixels * CacheTileSpan;
-    const int x0 = viewport[0];
-    const int y0 = viewport[1];
-    const int x1 = viewport[0] + viewport[2];
-    const int y1 = viewport[1] + viewport[3];
-    for (int gy = TileGridStart(y0, tileGridY); gy < y1; gy += span)
-        for (int gx = TileGridStart(x0, 0); gx < x1; gx += span)
+        CacheTile tile;
+        tile.scissor[0] = missing.slotX * Tile;
+        tile.scissor[1] = missing.slotY * Tile;
+        tile.scissor[2] = Tile;
+        tile.scissor[3] = Tile;
+        tile.texelToLattice[0] = static_cast<int>(missing.latticeX - tile.scissor[0]);
+        tile.texelToLattice[1] = static_cast<int>(missing.latticeY - tile.scissor[1]);
+        LightSets::Region region{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+        for (const auto& corner : {std::pair{0, 0}, std::pair{Tile - 1, 0}, std::pair{0, Tile - 1}, std::pair{Tile - 1, Tile - 1}})
         {
-            CacheTile tile;
-            tile.scissor[0] = std::max(gx, x0);
-            tile.scissor[1] = std::max(gy, y0);
-            tile.scissor[2] = std::min(gx + span, x1) - tile.scissor[0];
-            tile.scissor[3] = std::min(gy + span, y1) - tile.scissor[1];
-            if (tile.scissor[2] <= 0 || tile.scissor[3] <= 0)
-                continue;
-            LightSets::Region region{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                                     std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-            for (const auto& corner :
-                 {std::pair{tile.scissor[0], tile.scissor[1]}, std::pair{tile.scissor[0] + tile.scissor[2], tile.scissor[1]},
-                  std::pair{tile.scissor[0], tile.scissor[1] + tile.scissor[3]},
-                  std::pair{tile.scissor[0] + tile.scissor[2], tile.scissor[1] + tile.scissor[3]}})
-            {
-                float x = 0.0f;
-                float y = 0.0f;
-                toWorld(static_cast<float>(corner.first), static_cast<float>(corner.second), x, y);
-                region = {std::min(region.minX, x), std::min(region.minY, y), std::max(region.maxX, x),
-                          std::max(region.maxY, y)};
-            }
-            tile.lightSet = lightSets.SetFor(region);
-            cacheTiles.push_back(tile);
+            float x = 0.0f;
+            float y = 0.0f;
+            LatticeToWorld(static_cast<double>(missing.latticeX + corner.first),
+                           static_cast<double>(missing.latticeY + corner.second), x, y);
+            region = {std::min(region.minX, x), std::min(region.minY, y), std::max(region.maxX, x), std::max(region.maxY, y)};
         }
+        tile.lightSet = lightSets.SetFor(LatticeSlack(region));
+        cacheTiles.push_back(tile);
+    }
 }
 
 void sRendererSystem::DrawLightCache()
@@ -145,13 +157,16 @@ void sRendererSystem::DrawLightCache()
     {
         RendererUniforms& pass = Variant(VariantLightPass);
         UseProgram(pass);
+        // The quad is given in device coordinates.
         static const Matrix3 identity;
         pass.SetInt(Uniform::Type, 2);
         pass.SetInt(Uniform::BindToCam, 0);
         pass.SetInt(Uniform::IgnoreLighting, 0);
         pass.SetFloat(Uniform::Depth, 0.0f);
         pass.SetMat3(Uniform::VaoToWorld, identity.m);
+        pass.SetMat3(Uniform::CamMtxWorldToNDC, identity.m);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, lightCache.Framebuffer());
+        glViewport(0, 0, lightCache.Width(), lightCache.Height());
         SetBlending(false);
         BindVertexArray(spriteStream);
         glEnable(GL_SCISSOR_TEST);
@@ -161,12 +176,22 @@ void sRendererSystem::DrawLightCache()
             state.lightSet = tile.lightSet;
             BindLightSet(tile.lightSet);
             SetLightCountsOn(state);
+            pass.SetIVec2(Uniform::PixelToLattice, tile.texelToLattice[0], tile.texelToLattice[1]);
             glScissor(tile.scissor[0], tile.scissor[1], tile.scissor[2], tile.scissor[3]);
             glDrawArrays(GL_TRIANGLES, cacheQuadFirst, 6);
         }
         glDisable(GL_SCISSOR_TEST);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(frameFramebuffer));
         lightCache.Drawn();
     }
     glBindTextureUnit(1, lightCache.Texture());
+    // Where the cache's readers find a lattice point's texel.
+    for (int key : {VariantCached, VariantCached + 1})
+    {
+        RendererUniforms& reader = Variant(key);
+        reader.SetIVec2(Uniform::PixelToCache, static_cast<int>(pixelToLattice[0] - lightCache.BaseX()),
+                        static_cast<int>(pixelToLattice[1] - lightCache.BaseY()));
+        reader.SetIVec2(Uniform::CacheSize, lightCache.Width(), lightCache.Height());
+    }
 }

@@ -42,7 +42,7 @@ void sRendererSystem::QueueTiledSprite(const DrawState& base, int first, int cou
     const bool finite = std::isfinite(extent.minX) && std::isfinite(extent.minY) && std::isfinite(extent.maxX) &&
                         std::isfinite(extent.maxY);
     auto drawWhole = [&] {
-        state.lightSet = lit && finite ? lightSets.SetFor(extent) : -1;
+        state.lightSet = lit && finite ? lightSets.SetFor(LatticeSlack(extent)) : -1;
         AddRun(DrawRun::Sprites, state, first, count);
     };
     if (!finite || determinant == 0.0f || !std::isfinite(determinant) || viewport[2] <= 0 || viewport[3] <= 0)
@@ -123,7 +123,7 @@ void sRendererSystem::QueueTiledSprite(const DrawState& base, int first, int cou
                                            static_cast<int>(std::ceil(maxU)) + 2, static_cast<int>(std::ceil(maxV)) + 2))
                     continue;
             }
-            state.lightSet = lit ? lightSets.SetFor(tile) : -1;
+            state.lightSet = lit ? lightSets.SetFor(LatticeSlack(tile)) : -1;
             DrawRun run;
             run.kind = DrawRun::Sprites;
             run.state = state;

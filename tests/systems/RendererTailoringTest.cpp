@@ -206,8 +206,9 @@ TEST_F(Tailoring, AGroundOverTheWholeViewLooksTheSameUncleared)
 }
 
 // Frames lit alike for a while draw the light cache, and the next read it; a lamp moved or dimmed,
-// or the camera moved or zoomed, is seen in the very next frame, which works its light out again,
-// until the frames have been still long enough to draw the cache anew.
+// or the camera zoomed, is seen in the very next frame, which works its light out again, until
+// the frames have been still long enough to draw the cache anew. The light stays where it is in
+// the world while the camera pans: a panned frame draws only the tiles newly in view.
 TEST_F(Tailoring, StillFramesReadTheLightCacheAndAnyChangeIsSeenAtOnce)
 {
     using Use = LightCache::Use;
@@ -241,8 +242,14 @@ TEST_F(Tailoring, StillFramesReadTheLightCacheAndAnyChangeIsSeenAtOnce)
     for (int i = 0; i < 3; ++i)
         light.intensity[i] = light.baseIntensity[i] = 0.7f;
     settle("lamp dimmed");
-    world->TransformOf(world->camera).position = {1000, 520};
-    settle("camera moved");
+    // A pan by a part of a pixel, and pans by many pixels there and back.
+    for (const Vector2 position : {Vector2{963, 541}, Vector2{1000, 520}, Vector2{760, 610}})
+    {
+        world->TransformOf(world->camera).position = position;
+        const std::string step = "camera panned to " + std::to_string(position.x) + ", " + std::to_string(position.y);
+        frameLooksPlain(Use::Draw, step);
+        frameLooksPlain(Use::Read, step + ", still after");
+    }
     world->coordinator.ViewHeight = 1400.0f;
     settle("camera zoomed out");
 }

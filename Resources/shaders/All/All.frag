@@ -7,10 +7,10 @@
 //   NO_FRAMES     no spritesheet frames picked here (the renderer places most frames itself)
 //   NO_UNTEXTURED every sprite has its texture
 //   LIGHT_BLOCKS  read the lights and walls of the draw's set from uniform blocks (see below)
-//   PIXEL_LIGHT   light a world sprite at the point of the world under its pixel, to the light
-//                 cache's precision (see LightAtPixel)
+//   PIXEL_LIGHT   light a world sprite at its pixel's lattice point, to the light cache's
+//                 precision (see LightAtPixel)
 //   LIGHT_CACHE   read the light of world sprites from the light cache (with NO_LIGHTS)
-//   LIGHT_PASS    write the light cache: the frame's light at each pixel, and nothing else
+//   LIGHT_PASS    write tiles of the light cache: the light at each texel's lattice point
 // With none of them defined this is the whole shader, which draws everything.
 
 in vec2 vTexCoord;
@@ -53,9 +53,25 @@ uniform bool uIgnoreLighting;         // set as an integer or a float by the ren
 uniform int uTileEnabled;
 uniform vec2 uTileSize;
 uniform int uBindToCam;               // 1: an interface element that moves with the camera
-uniform mat3 uPixelToWorld;           // a window pixel to the point of the world under it
 
 #if defined(PIXEL_LIGHT) || defined(LIGHT_CACHE) || defined(LIGHT_PASS)
+// World sprites take their light on a lattice of world points, one a pixel at the camera's zoom
+// and turn, fixed in the world (index q stands for the middle of a pixel at q, as if the camera
+// stood at the origin): a pixel's point is the one nearest its middle, and the light at a point
+// stays the same while the camera pans, so the light cache can keep it.
+uniform mat3 uLatticeToWorld;         // a lattice index to its point of the world
+uniform ivec2 uPixelToLattice;        // added to a pixel (a texel in the light pass): its index
+
+ivec2 LatticeIndex()
+{
+    return ivec2(gl_FragCoord.xy) + uPixelToLattice;
+}
+
+vec2 LatticePoint(ivec2 index)
+{
+    return (uLatticeToWorld * vec3(vec2(index) + 0.5, 1.0)).xy;
+}
+
 // Light packed in 32 bits: three 9-bit mantissas and their shared exponent (bias 15) above them.
 // Powers of two are built from their bits: exact, and far cheaper than exp2 on a software renderer.
 float PowerOfTwo(int exponent)
@@ -81,9 +97,21 @@ vec3 UnpackLight(uint bits)
 #endif
 
 #ifdef LIGHT_CACHE
-// The light the frame's lights give each pixel's point of the world, base lighting left out, as
-// PackLight has it: every lit world sprite over the pixel would add up the very same light there.
+// The light the frame's lights give the lattice points in and around the view, base lighting left
+// out, as PackLight has it: every lit world sprite over a pixel would add up the very same light
+// at its point. The picture wraps around the lattice: a pixel's texel is the pixel plus
+// uPixelToCache, less uCacheSize where that is at least uCacheSize (as unsigned numbers, the
+// smaller of the two: one instruction, where a comparison and a choice take several).
 layout(binding = 1) uniform usampler2D uLightCache;
+uniform ivec2 uPixelToCache;
+uniform ivec2 uCacheSize;
+
+vec3 CachedLight()
+{
+    uvec2 texel = uvec2(ivec2(gl_FragCoord.xy) + uPixelToCache);
+    texel = min(texel, texel - uvec2(uCacheSize));
+    return UnpackLight(texelFetch(uLightCache, ivec2(texel), 0).r);
+}
 #endif
 
 #ifndef NO_LIGHTS
@@ -300,14 +328,14 @@ vec3 SceneLight(vec2 position)
     return light;
 }
 
-// The light of the fragment before base lighting. With PIXEL_LIGHT a world sprite takes it at the
-// point of the world under its pixel, worked out from the pixel alone, and as the light cache holds
-// it: every world sprite over a pixel then gets the very same light, to the last bit, whether it
-// works it out or reads it from the cache. An element bound to the camera takes it where it lies.
+// The light of the fragment before base lighting. With PIXEL_LIGHT a world sprite takes it at its
+// pixel's lattice point, as the light cache holds it: every world sprite over a pixel then gets
+// the very same light, to the last bit, whether it works it out or reads it from the cache. An
+// element bound to the camera takes it where it lies.
 vec3 LightAtPixel()
 {
 #ifdef PIXEL_LIGHT
-    vec2 position = uBindToCam == 1 ? vWorldPosition : (uPixelToWorld * vec3(gl_FragCoord.xy, 1.0)).xy;
+    vec2 position = uBindToCam == 1 ? vWorldPosition : LatticePoint(LatticeIndex());
     return UnpackLight(PackLight(SceneLight(position)));
 #else
     return SceneLight(vWorldPosition);
@@ -318,7 +346,7 @@ vec3 LightAtPixel()
 #ifdef LIGHT_PASS
 void main()
 {
-    packedLight = PackLight(SceneLight((uPixelToWorld * vec3(gl_FragCoord.xy, 1.0)).xy));
+    packedLight = PackLight(SceneLight(LatticePoint(LatticeIndex())));
 }
 #else
 void main()
@@ -349,7 +377,7 @@ void main()
     // Images and buttons (and text, above) are interface: unlit.
 #if defined(LIGHT_CACHE)
     if (uType == TypeWorld && !uIgnoreLighting)
-        colour *= uBaseLighting + UnpackLight(texelFetch(uLightCache, ivec2(gl_FragCoord.xy), 0).r);
+        colour *= uBaseLighting + CachedLight();
 #elif !defined(NO_LIGHTS)
     if (uType == TypeWorld && !uIgnoreLighting)
         colour *= uBaseLighting + LightAtPixel();
