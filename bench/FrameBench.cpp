@@ -3,11 +3,14 @@
 // lights), each run by the game exactly as the entry runs it (the frame update, whose renderer
 // swaps the buffers just before it draws), beside the floor of what the machine can draw: one
 // full-screen textured quad, cleared and swapped by the same program. Rounds take turns over the
-// three; each gives the median of its frames, and the counters give the median of the rounds in
-// milliseconds and the logo scene's frame over the floor's. The fixture is timed twice: standing
-// still, and with the camera panning, which brings new ground into view.
+// kinds of frame; each gives the median of its frames, and the counters give the median of the
+// rounds in milliseconds and the logo scene's frame over the floor's. The fixture is timed three
+// ways: standing still, with the camera panning, which brings new ground into view, and with a
+// lamp flickering, which has every frame work its light out afresh (the counters "*_cached" give
+// the share of the fixture's frames that read the light cache without drawing any of it).
 // Run under Xvfb from a Release build folder (the game's assets are read from it):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./bench/bench_FrameBench
+#include "engine/components/Lighting.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
@@ -27,9 +30,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -154,10 +160,24 @@ public:
             camera->position.x += (++panned / 60) % 2 == 0 ? 4.0f : -4.0f;
     }
 
+    // Brightens the first lamp a little every frame, so that every frame works its light out
+    // afresh, as when a lamp moves or a torch turns.
+    void Flicker()
+    {
+        for (Entity entity = 0; entity < MAX_ENTITIES && lamp == NO_ENTITY; ++entity)
+            if (coordinator->GetComponent<Lighting>(entity) != nullptr)
+                lamp = entity;
+        if (Lighting* light = coordinator->GetComponent<Lighting>(lamp))
+            for (int i = 0; i < 3; ++i)
+                light->intensity[i] = light->baseIntensity[i] = 1.2f + 0.0001f * static_cast<float>(++flickered % 1000);
+    }
+
 private:
     std::unique_ptr<Coordinator> coordinator;
     FrameClock clock;
     int panned = 0;
+    Entity lamp = NO_ENTITY;
+    int flickered = 0;
 };
 
 struct Stage
@@ -247,77 +267,71 @@ void Frames(benchmark::State& state)
         return;
     }
     const int frames = FromEnvironment("DUSKVANE_FRAMES", 15);
-    std::vector<double> floors;
-    std::vector<double> logos;
-    std::vector<double> levels;
-    std::vector<double> pannings;
+    // Each kind of frame, with the medians of its rounds and, for the fixture, how many of its
+    // frames read the light cache without drawing any of it.
+    struct Kind
+    {
+        Kind(const char* kindName, std::function<void()> kindFrame, bool ofFixture = false)
+            : name(kindName), frame(std::move(kindFrame)), fixture(ofFixture)
+        {
+        }
+        const char* name;
+        std::function<void()> frame;
+        bool fixture;
+        std::vector<double> medians;
+        int counted = 0;
+        int cached = 0;
+    };
+    Kind kinds[] = {
+        {"floor", [] {
+             stage.floor->Draw();
+             glfwSwapBuffers(WindowState::window);
+         }},
+        {"logo", [] { stage.logo->Frame(); }},
+        {"level", [] { stage.level->Frame(); }, true},
+        {"panning", [] {
+             stage.level->Pan();
+             stage.level->Frame();
+         }, true},
+        {"flickering", [] {
+             stage.level->Flicker();
+             stage.level->Frame();
+         }, true},
+    };
+    constexpr int KindCount = static_cast<int>(std::size(kinds));
     std::vector<double> ratios;
-    // Frames of the fixture, standing and panning, and how many of them read the light cache.
-    int counted[2] = {0, 0};
-    int cached[2] = {0, 0};
+    // DUSKVANE_FRAME_ONLY (a kind's name) runs one alone, for profiling.
+    const char* only = std::getenv("DUSKVANE_FRAME_ONLY");
     int round = 0;
     for (auto _ : state)
     {
-        double floor = 0.0;
-        double logo = 0.0;
-        double level = 0.0;
-        double panning = 0.0;
-        // The four take turns at going first. DUSKVANE_FRAME_ONLY (floor, logo, level or panning)
-        // runs one alone, for profiling.
-        const char* only = std::getenv("DUSKVANE_FRAME_ONLY");
-        const char* const kinds[] = {"floor", "logo", "level", "panning"};
-        for (int turn = 0; turn < 4; ++turn)
+        // The kinds take turns at going first.
+        for (int turn = 0; turn < KindCount; ++turn)
         {
-            const int kind = (round + turn) % 4;
-            if (only != nullptr && std::string(only) != kinds[kind])
+            Kind& kind = kinds[(round + turn) % KindCount];
+            if (only != nullptr && std::string(only) != kind.name)
                 continue;
-            switch (kind)
-            {
-            case 0:
-                floor = MedianFrame(
-                    [&] {
-                        stage.floor->Draw();
-                        glfwSwapBuffers(WindowState::window);
-                    },
-                    frames);
-                break;
-            case 1:
-                logo = MedianFrame([&] { stage.logo->Frame(); }, frames);
-                break;
-            case 2:
-                level = MedianFrame(
-                    [&] {
-                        stage.level->Frame();
-                        cached[0] += stage.level->ReadLightCache() ? 1 : 0;
-                        ++counted[0];
-                    },
-                    frames);
-                break;
-            default:
-                panning = MedianFrame(
-                    [&] {
-                        stage.level->Pan();
-                        stage.level->Frame();
-                        cached[1] += stage.level->ReadLightCache() ? 1 : 0;
-                        ++counted[1];
-                    },
-                    frames);
-                break;
-            }
+            kind.medians.push_back(MedianFrame(
+                [&] {
+                    kind.frame();
+                    if (!kind.fixture)
+                        return;
+                    kind.cached += stage.level->ReadLightCache() ? 1 : 0;
+                    ++kind.counted;
+                },
+                frames));
         }
         ++round;
-        floors.push_back(floor);
-        logos.push_back(logo);
-        levels.push_back(level);
-        pannings.push_back(panning);
-        ratios.push_back(logo / floor);
+        if (!kinds[0].medians.empty() && !kinds[1].medians.empty())
+            ratios.push_back(kinds[1].medians.back() / kinds[0].medians.back());
     }
-    state.counters["floor_ms"] = Median(floors);
-    state.counters["logo_ms"] = Median(logos);
-    state.counters["level_ms"] = Median(levels);
-    state.counters["panning_ms"] = Median(pannings);
-    state.counters["level_cached"] = counted[0] > 0 ? static_cast<double>(cached[0]) / counted[0] : 0.0;
-    state.counters["panning_cached"] = counted[1] > 0 ? static_cast<double>(cached[1]) / counted[1] : 0.0;
+    for (const Kind& kind : kinds)
+    {
+        state.counters[std::string(kind.name) + "_ms"] = Median(kind.medians);
+        if (kind.fixture)
+            state.counters[std::string(kind.name) + "_cached"] =
+                kind.counted > 0 ? static_cast<double>(kind.cached) / kind.counted : 0.0;
+    }
     state.counters["logo_over_floor"] = Median(ratios);
 }
 BENCHMARK(Frames)->Iterations(FrameRounds())->Unit(benchmark::kMillisecond);

@@ -282,11 +282,12 @@ private:
     std::vector<float> lightKey;
     LightCache::Use lightCacheUse = LightCache::Use::None;
     bool lightCacheRead = false;
-    // The light pass's tiles, each a scissor of the cache with its lattice and light set, and the
-    // quad over the cache they are drawn from (six of the frame's vertices).
+    // The light pass's tiles, each with its place in the cache and the lattice and its light set,
+    // in the order they are drawn, and where their quads (six of the frame's vertices each) start.
     struct CacheTile
     {
-        int scissor[4] = {0, 0, 0, 0};
+        // Its slot in the cache (see LightCache).
+        int slot[2] = {0, 0};
         // Added to a texel of the tile, the lattice index it holds.
         int texelToLattice[2] = {0, 0};
         int lightSet = -1;

@@ -1,6 +1,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/platform/ResourceManager.h"
 #include "engine/platform/WindowState.h"
+#include "engine/platform/native/HeapTrim.h"
 #include "engine/systems/CameraView.h"
 #include "engine/systems/ShaderVariant.h"
 #include "engine/systems/sFontSystem.h"
@@ -169,6 +170,8 @@ RendererUniforms& sRendererSystem::Variant(int key)
             }
         }
         variant.program = BuildShaderVariant(frameCoordinator->ResourceManager, "All", definitions);
+        // The driver's compiler leaves megabytes of freed scratch memory spread through the heap.
+        ReturnFreeHeapPages();
         variant.uniforms.Locate(variant.program.linked ? variant.program.handle : 0);
     }
     if (variant.uniforms.Program() == 0)

@@ -33,8 +33,8 @@ void sRendererSystem::ComputeLattice(const Coordinator& coordinator)
     // whole pixels) lights each pixel at its very middle.
     const double shiftX = std::floor(ox / sx + 0.5);
     const double shiftY = std::floor(oy / sy + 0.5);
-    // Beyond this the lattice's indices (and the world's floats) say nothing useful.
-    constexpr double Farthest = 1 << 24;
+    // Beyond this the lattice's indices are not all whole floats, nor is the world's place useful.
+    constexpr double Farthest = 1 << 22;
     latticeValid = viewport[2] > 0 && viewport[3] > 0 && determinant != 0.0 && std::isfinite(determinant) &&
                    std::abs(shiftX) < Farthest && std::abs(shiftY) < Farthest;
     std::fill(std::begin(latticeToWorld), std::end(latticeToWorld), 0.0f);
@@ -117,23 +117,15 @@ void sRendererSystem::QueueLightCache()
 {
     if (lightCacheUse != LightCache::Use::Draw || !lightCacheRead)
         return;
-    // A quad over the whole picture, in device coordinates; each tile is a scissor of it.
-    cacheQuadFirst = static_cast<int>(frameVertices.size() / 4);
-    // Counter-clockwise, as the culling keeps.
-    for (const auto& corner : {std::pair{-1.0f, -1.0f}, std::pair{1.0f, -1.0f}, std::pair{1.0f, 1.0f},
-                               std::pair{-1.0f, -1.0f}, std::pair{1.0f, 1.0f}, std::pair{-1.0f, 1.0f}})
-        frameVertices.insert(frameVertices.end(), {corner.first, corner.second, 0.0f, 0.0f});
     // Each tile with the lights and walls that matter to its lattice points.
     constexpr int Tile = LightCache::Tile;
     for (const LightCache::TileToDraw& missing : lightCache.TilesToDraw())
     {
         CacheTile tile;
-        tile.scissor[0] = missing.slotX * Tile;
-        tile.scissor[1] = missing.slotY * Tile;
-        tile.scissor[2] = Tile;
-        tile.scissor[3] = Tile;
-        tile.texelToLattice[0] = static_cast<int>(missing.latticeX - tile.scissor[0]);
-        tile.texelToLattice[1] = static_cast<int>(missing.latticeY - tile.scissor[1]);
+        tile.slot[0] = missing.slotX;
+        tile.slot[1] = missing.slotY;
+        tile.texelToLattice[0] = static_cast<int>(missing.latticeX - missing.slotX * Tile);
+        tile.texelToLattice[1] = static_cast<int>(missing.latticeY - missing.slotY * Tile);
         LightSets::Region region{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                                  std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
         for (const auto& corner : {std::pair{0, 0}, std::pair{Tile - 1, 0}, std::pair{0, Tile - 1}, std::pair{Tile - 1, Tile - 1}})
@@ -147,6 +139,28 @@ void sRendererSystem::QueueLightCache()
         tile.lightSet = lightSets.SetFor(LatticeSlack(region));
         cacheTiles.push_back(tile);
     }
+    // A software rasteriser copies the whole draw state (some tens of kilobytes) into its frame's
+    // memory at every change of it: the tiles are drawn together by set, each a quad of its own in
+    // device coordinates whose texture coordinates carry its texels' shift to the lattice, so
+    // that only a new set changes the state.
+    std::stable_sort(cacheTiles.begin(), cacheTiles.end(),
+                     [](const CacheTile& a, const CacheTile& b) { return a.lightSet < b.lightSet; });
+    cacheQuadFirst = static_cast<int>(frameVertices.size() / 4);
+    const float toDeviceX = 2.0f * Tile / static_cast<float>(lightCache.Width());
+    const float toDeviceY = 2.0f * Tile / static_cast<float>(lightCache.Height());
+    for (const CacheTile& tile : cacheTiles)
+    {
+        const float left = static_cast<float>(tile.slot[0]) * toDeviceX - 1.0f;
+        const float right = static_cast<float>(tile.slot[0] + 1) * toDeviceX - 1.0f;
+        const float bottom = static_cast<float>(tile.slot[1]) * toDeviceY - 1.0f;
+        const float top = static_cast<float>(tile.slot[1] + 1) * toDeviceY - 1.0f;
+        const float u = static_cast<float>(tile.texelToLattice[0]);
+        const float v = static_cast<float>(tile.texelToLattice[1]);
+        // Counter-clockwise, as the culling keeps.
+        for (const auto& corner : {std::pair{left, bottom}, std::pair{right, bottom}, std::pair{right, top},
+                                   std::pair{left, bottom}, std::pair{right, top}, std::pair{left, top}})
+            frameVertices.insert(frameVertices.end(), {corner.first, corner.second, u, v});
+    }
 }
 
 void sRendererSystem::DrawLightCache()
@@ -157,7 +171,7 @@ void sRendererSystem::DrawLightCache()
     {
         RendererUniforms& pass = Variant(VariantLightPass);
         UseProgram(pass);
-        // The quad is given in device coordinates.
+        // The tiles' quads are given in device coordinates.
         static const Matrix3 identity;
         pass.SetInt(Uniform::Type, 2);
         pass.SetInt(Uniform::BindToCam, 0);
@@ -169,18 +183,18 @@ void sRendererSystem::DrawLightCache()
         glViewport(0, 0, lightCache.Width(), lightCache.Height());
         SetBlending(false);
         BindVertexArray(spriteStream);
-        glEnable(GL_SCISSOR_TEST);
-        for (const CacheTile& tile : cacheTiles)
+        for (std::size_t first = 0; first < cacheTiles.size();)
         {
+            std::size_t last = first + 1;
+            while (last < cacheTiles.size() && cacheTiles[last].lightSet == cacheTiles[first].lightSet)
+                ++last;
             DrawState state;
-            state.lightSet = tile.lightSet;
-            BindLightSet(tile.lightSet);
+            state.lightSet = cacheTiles[first].lightSet;
+            BindLightSet(state.lightSet);
             SetLightCountsOn(state);
-            pass.SetIVec2(Uniform::PixelToLattice, tile.texelToLattice[0], tile.texelToLattice[1]);
-            glScissor(tile.scissor[0], tile.scissor[1], tile.scissor[2], tile.scissor[3]);
-            glDrawArrays(GL_TRIANGLES, cacheQuadFirst, 6);
+            glDrawArrays(GL_TRIANGLES, cacheQuadFirst + 6 * static_cast<int>(first), 6 * static_cast<int>(last - first));
+            first = last;
         }
-        glDisable(GL_SCISSOR_TEST);
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(frameFramebuffer));
         lightCache.Drawn();

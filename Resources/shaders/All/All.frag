@@ -60,11 +60,17 @@ uniform int uBindToCam;               // 1: an interface element that moves with
 // stood at the origin): a pixel's point is the one nearest its middle, and the light at a point
 // stays the same while the camera pans, so the light cache can keep it.
 uniform mat3 uLatticeToWorld;         // a lattice index to its point of the world
-uniform ivec2 uPixelToLattice;        // added to a pixel (a texel in the light pass): its index
+uniform ivec2 uPixelToLattice;        // added to a pixel: its index
 
 ivec2 LatticeIndex()
 {
+#ifdef LIGHT_PASS
+    // The pass draws each tile of the cache as a quad of its own whose texture coordinates, the
+    // same all over it, are what its texels add to be lattice indices.
+    return ivec2(gl_FragCoord.xy) + ivec2(floor(vTexCoord + 0.5));
+#else
     return ivec2(gl_FragCoord.xy) + uPixelToLattice;
+#endif
 }
 
 vec2 LatticePoint(ivec2 index)
