@@ -6,8 +6,8 @@
 // kinds of frame; each gives the median of its frames, and the counters give the median of the
 // rounds in milliseconds and the logo scene's frame over the floor's. The fixture is timed three
 // ways: standing still, with the camera panning, which brings new ground into view, and with a
-// lamp flickering, which has every frame work its light out afresh (the counters "*_cached" give
-// the share of the fixture's frames that read the light cache without drawing any of it).
+// lamp flickering, which has every frame light again what that lamp lights (the counters
+// "*_cached" give the share of the fixture's frames whose lit draws read the light cache).
 // Run under Xvfb from a Release build folder (the game's assets are read from it):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./bench/bench_FrameBench
 #include "engine/components/Lighting.h"
@@ -146,7 +146,7 @@ public:
     bool ReadLightCache() const
     {
         const sRendererSystem* renderer = coordinator->GetSystem<sRendererSystem>();
-        return renderer != nullptr && renderer->LightCacheUse() == LightCache::Use::Read;
+        return renderer != nullptr && renderer->LightCacheUse() != LightCache::Use::None;
     }
 
     // Pans the camera sideways at 240 units a second, turning every second, so no two frames in a
@@ -160,8 +160,8 @@ public:
             camera->position.x += (++panned / 60) % 2 == 0 ? 4.0f : -4.0f;
     }
 
-    // Brightens the first lamp a little every frame, so that every frame works its light out
-    // afresh, as when a lamp moves or a torch turns.
+    // Brightens the first lamp a little every frame, so that every frame lights again what it
+    // lights, as when a lamp moves or a torch turns.
     void Flicker()
     {
         for (Entity entity = 0; entity < MAX_ENTITIES && lamp == NO_ENTITY; ++entity)
@@ -268,7 +268,7 @@ void Frames(benchmark::State& state)
     }
     const int frames = FromEnvironment("DUSKVANE_FRAMES", 15);
     // Each kind of frame, with the medians of its rounds and, for the fixture, how many of its
-    // frames read the light cache without drawing any of it.
+    // frames read the light cache.
     struct Kind
     {
         Kind(const char* kindName, std::function<void()> kindFrame, bool ofFixture = false)

@@ -73,6 +73,13 @@ void LightCache::FindMissing(const LatticeBox& view)
         }
 }
 
+void LightCache::DropTiles(const std::function<bool(std::int64_t, std::int64_t)>& stale)
+{
+    for (Held& held : slots)
+        if (held.filled && stale(held.tileX * Tile, held.tileY * Tile))
+            held.filled = false;
+}
+
 void LightCache::Drawn()
 {
     for (const TileToDraw& tile : missing)

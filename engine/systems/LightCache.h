@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The light of frames that are lit alike, kept from one frame to the next. Lit world sprites add
@@ -22,12 +23,11 @@
 // of the lattice that its view needs and that their slots do not hold yet are drawn; a view that
 // moves a little needs a few at its leading edge, a still one none.
 //
-// The tiles are first drawn once the frame's lighting has stayed the same for a few frames in a
-// row; from then on every frame lit alike reads them, drawing what is missing. Lighting that keeps
-// changing never draws them, and a cache left unread for a while is given back.
-//
-// What the light at a lattice point depends on is given as the frame's key: every number that can
-// change it.
+// The tiles are first drawn once the frame's key has stayed the same for a few frames in a row;
+// from then on every frame with that key reads them, drawing what is missing. The key holds what
+// changes the light everywhere (the lattice, the walls); a light that moves or changes only makes
+// its owner drop the tiles it reached, before or after (DropTiles). A key that keeps changing never
+// draws them, and a cache left unread for a while is given back.
 class LightCache
 {
 public:
@@ -61,6 +61,11 @@ public:
         std::int64_t latticeY = 0;
     };
 
+    // Whether the slots hold tiles lit for this key: then DropTiles may empty some before Consider.
+    bool Holds(const std::vector<float>& key) const { return drawn && key == drawnKey; }
+    // Empties the slots of the tiles held (each given by the lattice index of its first point) for
+    // which `stale` says true, so that they are drawn again when next in view.
+    void DropTiles(const std::function<bool(std::int64_t, std::int64_t)>& stale);
     // Once a frame, with the frame's key and the lattice indices its view shows.
     Use Consider(const std::vector<float>& key, const LatticeBox& view);
     // The tiles Consider found missing when it answered Draw.

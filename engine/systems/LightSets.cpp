@@ -163,7 +163,13 @@ void LightSets::Begin(const AmbientLightBlock& ambientBlock, int ambientCount, c
     std::fill(setTable.begin(), setTable.end(), 0);
 }
 
-bool LightSets::Reaches(const Light& light, const Region& region) const
+bool LightSets::MayLight(const Reach& light, const Region& exact)
+{
+    const Region region = Widened(exact);
+    return Reaches(light, region) && !FacesAway(light, region);
+}
+
+bool LightSets::Reaches(const Reach& light, const Region& region)
 {
     // The shader skips a light at a fragment as far as its radius or farther (and one whose
     // radius or position is not a number).
@@ -178,7 +184,7 @@ std::array<float, 4> LightSets::SegmentOf(int wall) const
     return {s[0], s[1], s[2], s[3]};
 }
 
-bool LightSets::FacesAway(const Light& light, const Region& region) const
+bool LightSets::FacesAway(const Reach& light, const Region& region)
 {
     // The shader lights a fragment only where the cosine between the spot's direction and the way
     // to the fragment is above SpotConeOuter. That cone is the wedge between two lines through the

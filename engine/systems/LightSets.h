@@ -40,6 +40,20 @@ public:
         float maxX = 0.0f;
         float maxY = 0.0f;
     };
+    // Where a light stands, how far it reaches, and which way a spot light faces (zero for an
+    // ambient light, which lights all round).
+    struct Reach
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float radius = 0.0f;
+        float directionX = 0.0f;
+        float directionY = 0.0f;
+    };
+    // Whether the light may reach a point of the region, walls aside: the test by which the set
+    // of the region takes the light or leaves it out.
+    static bool MayLight(const Reach& light, const Region& region);
+
     struct Set
     {
         std::size_t ambientOffset = 0;
@@ -74,22 +88,16 @@ private:
     static constexpr std::size_t WallWords = (WallCapacity + 63) / 64;
     using WallBits = std::array<std::uint64_t, WallWords>;
 
-    struct Light
+    struct Light : Reach
     {
-        float x = 0.0f;
-        float y = 0.0f;
-        float radius = 0.0f;
-        // A spot light's direction (as packed; zero for an ambient light, which lights all round).
-        float directionX = 0.0f;
-        float directionY = 0.0f;
         // Where its walls start in `lightWalls`, and how many.
         std::size_t firstWall = 0;
         std::size_t wallCount = 0;
     };
 
-    bool Reaches(const Light& light, const Region& region) const;
+    static bool Reaches(const Reach& light, const Region& region);
     // Whether a spot light's cone leaves the whole region dark.
-    bool FacesAway(const Light& light, const Region& region) const;
+    static bool FacesAway(const Reach& light, const Region& region);
     // A wall's ends: x0, y0, x1, y1.
     std::array<float, 4> SegmentOf(int wall) const;
     bool MayShadow(int wall, const Region& region, const Light& light) const;

@@ -308,6 +308,7 @@ void sRendererSystem::PackAllLights(Coordinator& coordinator)
             continue;
         if (!PackAmbientLight(ambientBlock, ambientCount, transform->position, *light))
             break;
+        RecordPackedLight(entity, false, ambientCount);
         ++ambientCount;
     }
     for (Entity entity : spotLights)
@@ -318,6 +319,7 @@ void sRendererSystem::PackAllLights(Coordinator& coordinator)
             continue;
         if (!PackSpotLight(spotBlock, spotCount, transform->position, SpotDirection(transform->rotation), *light))
             break;
+        RecordPackedLight(entity, true, spotCount);
         ++spotCount;
     }
 }
@@ -329,7 +331,9 @@ void sRendererSystem::UploadVisibleLights(Coordinator& coordinator)
     const float halfHeight = coordinator.ViewHeight * 0.5f;
 
     wallCount = 0;
-    if (const sLightingSystem* lighting = FindLighting(coordinator); lighting != nullptr && !lighting->occluders.empty())
+    const sLightingSystem* lighting = FindLighting(coordinator);
+    frameOccluders = lighting != nullptr ? &lighting->occluders : nullptr;
+    if (lighting != nullptr && !lighting->occluders.empty())
     {
         const ViewRectangle near = ViewRectangle::Around(centre, halfWidth, halfHeight, WallMargin);
         wallCount = PackWalls(wallBlock, lighting->occluders, &near);
@@ -339,6 +343,7 @@ void sRendererSystem::UploadVisibleLights(Coordinator& coordinator)
 
     cComponentContainer<Transform>& transforms = coordinator.ComponentManager.GetContainer<Transform>();
     cComponentContainer<Lighting>& lights = coordinator.ComponentManager.GetContainer<Lighting>();
+    frameLights.clear();
     ambientCount = 0;
     const ViewRectangle ambientReach = ViewRectangle::Around(centre, halfWidth, halfHeight, AmbientLightMargin);
     for (Entity entity : ambientLights)
@@ -349,6 +354,7 @@ void sRendererSystem::UploadVisibleLights(Coordinator& coordinator)
             continue;
         if (!PackAmbientLight(ambientBlock, ambientCount, transform->position, *light))
             break;
+        RecordPackedLight(entity, false, ambientCount);
         ++ambientCount;
     }
     if (ambientCount > 0)
@@ -364,6 +370,7 @@ void sRendererSystem::UploadVisibleLights(Coordinator& coordinator)
             continue;
         if (!PackSpotLight(spotBlock, spotCount, transform->position, SpotDirection(transform->rotation), *light))
             break;
+        RecordPackedLight(entity, true, spotCount);
         ++spotCount;
     }
     if (spotCount > 0)

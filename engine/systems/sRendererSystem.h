@@ -115,6 +115,8 @@ public:
     // What the last frame's lit draws did with the light cache: worked out their own light (None),
     // drew the cache and read it (Draw), or read it as it was (Read).
     LightCache::Use LightCacheUse() const { return lightCacheRead ? lightCacheUse : LightCache::Use::None; }
+    // How many tiles of the light cache the last frame drew.
+    int LightCacheTilesDrawn() const { return LightCacheUse() == LightCache::Use::Draw ? static_cast<int>(cacheTiles.size()) : 0; }
 
     // --- Camera shake: started from outside by setting all five ---------------------------------
     float shakeElapsed = 0.0f;
@@ -208,8 +210,17 @@ private:
     void LatticeToWorld(double x, double y, float& worldX, float& worldY) const;
     // A region of the world grown by what lies between a fragment and its lattice point.
     LightSets::Region LatticeSlack(const LightSets::Region& region) const;
+    // Keeps what the shader reads of a light just packed, with its entity (see frameLights).
+    void RecordPackedLight(Entity entity, bool spot, int index);
     // Whether this frame's lit world draws read the light cache, and whether it is drawn first.
     void ConsiderLightCache();
+    // The key of the lattice and the walls the cache's tiles are lit with (see ConsiderLightCache).
+    void BuildLightKey();
+    // The lights (as they were or are now) that changed since the last frame lit as the cache's
+    // tiles, into changedLights; false when the lights that stayed come in another order.
+    bool FindChangedLights();
+    // The region of the world that a tile of the cache lights.
+    LightSets::Region CacheTileRegion(std::int64_t latticeX, std::int64_t latticeY) const;
     // When the cache is drawn this frame and a draw reads it: its tiles, their light sets and the
     // quad they are drawn from.
     void QueueLightCache();
@@ -280,6 +291,24 @@ private:
     // what this frame does with it, and whether one of its draws reads it.
     LightCache lightCache;
     std::vector<float> lightKey;
+    // What the shader reads of a light, with its entity: position (and a spot light's direction),
+    // colour, intensity and radius, as packed.
+    struct PackedLight
+    {
+        Entity entity = 0;
+        bool spot = false;
+        std::array<float, 12> values{};
+        LightSets::Reach Reach() const;
+    };
+    // This frame's lights in the order packed, and those of the last frame that considered the
+    // cache; the lights that changed in between (each as it was and as it is), whose tiles are
+    // drawn again; the walls, sorted, for the key.
+    std::vector<PackedLight> frameLights;
+    std::vector<PackedLight> cachedLights;
+    std::vector<LightSets::Reach> changedLights;
+    std::vector<WallSegment> sortedWalls;
+    // The lighting system's walls this frame, all of them (null without a lighting system).
+    const std::vector<WallSegment>* frameOccluders = nullptr;
     LightCache::Use lightCacheUse = LightCache::Use::None;
     bool lightCacheRead = false;
     // The light pass's tiles, each with its place in the cache and the lattice and its light set,

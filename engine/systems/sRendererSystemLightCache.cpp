@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 // The light cache: which frames read it, the light pass that draws its missing tiles, and the
@@ -68,34 +69,126 @@ LightSets::Region sRendererSystem::LatticeSlack(const LightSets::Region& region)
     return {region.minX - slackX, region.minY - slackY, region.maxX + slackX, region.maxY + slackY};
 }
 
+void sRendererSystem::RecordPackedLight(Entity entity, bool spot, int index)
+{
+    const auto i = static_cast<std::size_t>(index);
+    PackedLight light;
+    light.entity = entity;
+    light.spot = spot;
+    const float* place = spot ? &spotBlock.positionsAndDirections[4 * i] : &ambientBlock.positions[4 * i];
+    const float* colour = spot ? &spotBlock.colours[4 * i] : &ambientBlock.colours[4 * i];
+    const float* intensity = spot ? &spotBlock.intensities[4 * i] : &ambientBlock.intensities[4 * i];
+    light.values = {place[0], place[1], spot ? place[2] : 0.0f, spot ? place[3] : 0.0f, colour[0], colour[1], colour[2],
+                    intensity[0], intensity[1], intensity[2], spot ? spotBlock.radii[i] : ambientBlock.radii[i], 0.0f};
+    frameLights.push_back(light);
+}
+
+LightSets::Reach sRendererSystem::PackedLight::Reach() const
+{
+    return {values[0], values[1], values[10], values[2], values[3]};
+}
+
+void sRendererSystem::BuildLightKey()
+{
+    // What changes the light at every lattice point: the lattice (the camera's zoom and turn, and
+    // the viewport, which also sets the cache's layout) and the walls. Where the camera stands is
+    // not in it: the lattice is fixed in the world. The lights are not either: each that changes
+    // has only the tiles it reaches drawn again (see FindChangedLights).
+    lightKey.clear();
+    lightKey.insert(lightKey.end(), std::begin(viewport), std::end(viewport));
+    lightKey.insert(lightKey.end(), std::begin(latticeToWorld), std::end(latticeToWorld));
+    // Every wall, not only those near the view: one that comes near or goes changes no light the
+    // view shows. A fragment is shadowed by any wall between it and the light, so their order
+    // changes nothing either (they are sorted, by their bits, for a total order).
+    sortedWalls.clear();
+    if (frameOccluders != nullptr)
+        sortedWalls.assign(frameOccluders->begin(), frameOccluders->end());
+    const auto bits = [](const WallSegment& wall) {
+        std::array<std::uint32_t, 4> words{};
+        std::memcpy(words.data(), &wall, sizeof(words));
+        return words;
+    };
+    std::sort(sortedWalls.begin(), sortedWalls.end(),
+              [&](const WallSegment& a, const WallSegment& b) { return bits(a) < bits(b); });
+    lightKey.push_back(static_cast<float>(sortedWalls.size()));
+    for (const WallSegment& wall : sortedWalls)
+        lightKey.insert(lightKey.end(), {wall.x0, wall.y0, wall.x1, wall.y1});
+    // When the walls near the view fill the shader's block, which of them it holds depends on
+    // where the view is.
+    if (wallCount >= WallBlock::Capacity)
+        lightKey.insert(lightKey.end(), wallBlock.segments.begin(), wallBlock.segments.end());
+}
+
+bool sRendererSystem::FindChangedLights()
+{
+    changedLights.clear();
+    // Lights that stayed as they were must add up in the order they did (ambient lights before
+    // spot lights, each in the order packed), or a tile could come out a bit apart.
+    int lastAmbient = -1;
+    int lastSpot = -1;
+    bool inOrder = true;
+    for (const PackedLight& before : cachedLights)
+    {
+        int now = -1;
+        for (std::size_t i = 0; i < frameLights.size() && now < 0; ++i)
+            if (frameLights[i].entity == before.entity && frameLights[i].spot == before.spot)
+                now = static_cast<int>(i);
+        if (now >= 0 && frameLights[static_cast<std::size_t>(now)].values == before.values)
+        {
+            int& last = before.spot ? lastSpot : lastAmbient;
+            inOrder = inOrder && now > last;
+            last = now;
+            continue;
+        }
+        changedLights.push_back(before.Reach());
+        if (now >= 0)
+            changedLights.push_back(frameLights[static_cast<std::size_t>(now)].Reach());
+    }
+    for (const PackedLight& light : frameLights)
+        if (std::none_of(cachedLights.begin(), cachedLights.end(), [&](const PackedLight& before) {
+                return before.entity == light.entity && before.spot == light.spot;
+            }))
+            changedLights.push_back(light.Reach());
+    return inOrder;
+}
+
+LightSets::Region sRendererSystem::CacheTileRegion(std::int64_t latticeX, std::int64_t latticeY) const
+{
+    constexpr int Tile = LightCache::Tile;
+    LightSets::Region region{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (const auto& corner : {std::pair{0, 0}, std::pair{Tile - 1, 0}, std::pair{0, Tile - 1}, std::pair{Tile - 1, Tile - 1}})
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        LatticeToWorld(static_cast<double>(latticeX + corner.first), static_cast<double>(latticeY + corner.second), x, y);
+        region = {std::min(region.minX, x), std::min(region.minY, y), std::max(region.maxX, x), std::max(region.maxY, y)};
+    }
+    return LatticeSlack(region);
+}
+
 void sRendererSystem::ConsiderLightCache()
 {
     lightCacheRead = false;
     cacheTiles.clear();
     lightCacheUse = LightCache::Use::None;
-    if (drawPlainly)
+    if (drawPlainly || !latticeValid)
         return;
-    // Everything the light at a lattice point depends on: the lattice (the camera's zoom and
-    // turn, and the viewport, which also sets the cache's layout), and the lights and walls as
-    // the shader reads them. Where the camera stands is not in it: the lattice is fixed in the world.
-    if (!latticeValid)
-        return;
-    lightKey.clear();
-    lightKey.insert(lightKey.end(), std::begin(viewport), std::end(viewport));
-    lightKey.insert(lightKey.end(), std::begin(latticeToWorld), std::end(latticeToWorld));
-    lightKey.push_back(static_cast<float>(ambientCount));
-    lightKey.push_back(static_cast<float>(spotCount));
-    lightKey.push_back(static_cast<float>(wallCount));
-    const auto add = [&](const float* values, int count) { lightKey.insert(lightKey.end(), values, values + count); };
-    add(ambientBlock.positions.data(), 4 * ambientCount);
-    add(ambientBlock.colours.data(), 4 * ambientCount);
-    add(ambientBlock.intensities.data(), 4 * ambientCount);
-    add(ambientBlock.radii.data(), ambientCount);
-    add(spotBlock.positionsAndDirections.data(), 4 * spotCount);
-    add(spotBlock.colours.data(), 4 * spotCount);
-    add(spotBlock.intensities.data(), 4 * spotCount);
-    add(spotBlock.radii.data(), spotCount);
-    add(wallBlock.segments.data(), 4 * wallCount);
+    BuildLightKey();
+    // The tiles a light reached or reaches now that changed since are drawn again; if lights
+    // that stayed come in another order, every tile is.
+    if (lightCache.Holds(lightKey))
+    {
+        if (!FindChangedLights())
+            lightCache.DropTiles([](std::int64_t, std::int64_t) { return true; });
+        else if (!changedLights.empty())
+            lightCache.DropTiles([this](std::int64_t x, std::int64_t y) {
+                const LightSets::Region region = CacheTileRegion(x, y);
+                return std::any_of(changedLights.begin(), changedLights.end(),
+                                   [&](const LightSets::Reach& light) { return LightSets::MayLight(light, region); });
+            });
+    }
+    cachedLights = frameLights;
     LightCache::LatticeBox view;
     view.minX = static_cast<std::int64_t>(viewport[0]) + pixelToLattice[0];
     view.minY = static_cast<std::int64_t>(viewport[1]) + pixelToLattice[1];
@@ -126,17 +219,7 @@ void sRendererSystem::QueueLightCache()
         tile.slot[1] = missing.slotY;
         tile.texelToLattice[0] = static_cast<int>(missing.latticeX - missing.slotX * Tile);
         tile.texelToLattice[1] = static_cast<int>(missing.latticeY - missing.slotY * Tile);
-        LightSets::Region region{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                                 std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-        for (const auto& corner : {std::pair{0, 0}, std::pair{Tile - 1, 0}, std::pair{0, Tile - 1}, std::pair{Tile - 1, Tile - 1}})
-        {
-            float x = 0.0f;
-            float y = 0.0f;
-            LatticeToWorld(static_cast<double>(missing.latticeX + corner.first),
-                           static_cast<double>(missing.latticeY + corner.second), x, y);
-            region = {std::min(region.minX, x), std::min(region.minY, y), std::max(region.maxX, x), std::max(region.maxY, y)};
-        }
-        tile.lightSet = lightSets.SetFor(LatticeSlack(region));
+        tile.lightSet = lightSets.SetFor(CacheTileRegion(missing.latticeX, missing.latticeY));
         cacheTiles.push_back(tile);
     }
     // A software rasteriser copies the whole draw state (some tens of kilobytes) into its frame's

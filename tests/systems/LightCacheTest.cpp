@@ -159,3 +159,30 @@ TEST(LightCache, EveryPointOfAViewHasATexelOfItsOwnInItsTilesSlot)
         }
     }
 }
+
+// Tiles dropped (a lamp changed there) are drawn again once in view; the others are kept.
+TEST(LightCache, DroppedTilesAreDrawnAgainWhenInView)
+{
+    LightCache cache;
+    const std::vector<float> key{5.0f};
+    const Box view = View(0, 0, 640, 320);
+    for (int frame = 0; frame < LightCache::StillFramesBeforeDrawing; ++frame)
+        ConsiderAndDraw(cache, key, view);
+    ASSERT_TRUE(cache.Holds(key));
+    EXPECT_FALSE(cache.Holds({6.0f}));
+    cache.DropTiles([](std::int64_t x, std::int64_t y) { return x == 2 * Tile && y <= Tile; });
+    ASSERT_EQ(cache.Consider(key, view), Use::Draw);
+    const std::set<std::pair<std::int64_t, std::int64_t>> dropped{{2 * Tile, 0}, {2 * Tile, Tile}};
+    EXPECT_EQ(Missing(cache), dropped);
+    cache.Drawn();
+    EXPECT_EQ(cache.Consider(key, view), Use::Read);
+    // A tile just behind the view (its slot not yet given to another) stays dropped until the
+    // view comes back to it.
+    const Box right = View(Tile, 0, 640, 320);
+    ASSERT_EQ(ConsiderAndDraw(cache, key, right), Use::Draw);
+    cache.DropTiles([](std::int64_t x, std::int64_t) { return x == 0; });
+    EXPECT_EQ(cache.Consider(key, right), Use::Read);
+    ASSERT_EQ(cache.Consider(key, view), Use::Draw);
+    const std::set<std::pair<std::int64_t, std::int64_t>> left{{0, 0}, {0, Tile}, {0, 2 * Tile}, {0, 3 * Tile}, {0, 4 * Tile}};
+    EXPECT_EQ(Missing(cache), left);
+}

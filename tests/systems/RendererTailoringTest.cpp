@@ -205,25 +205,31 @@ TEST_F(Tailoring, AGroundOverTheWholeViewLooksTheSameUncleared)
     CompareAtTwoZooms();
 }
 
-// Frames lit alike for a while draw the light cache, and the next read it; a lamp moved or dimmed,
-// or the camera zoomed, is seen in the very next frame, which works its light out again, until
-// the frames have been still long enough to draw the cache anew. The light stays where it is in
-// the world while the camera pans: a panned frame draws only the tiles newly in view.
-TEST_F(Tailoring, StillFramesReadTheLightCacheAndAnyChangeIsSeenAtOnce)
+// Once the lattice and the walls have stayed the same for a while the light cache is drawn, and
+// the next frames read it. A lamp moved, dimmed or put out, or a spot light turned, is seen in the
+// very next frame, which draws again only the tiles that lamp lit or lights; a pan draws only the
+// tiles newly in view. A wall moved or the camera zoomed changes the light everywhere: those frames
+// work their light out again until they have been still long enough to draw the cache anew.
+TEST_F(Tailoring, TheLightCacheIsReadAndEveryChangeIsSeenAtOnce)
 {
     using Use = LightCache::Use;
-    // Made first, so that it is among the lamps packed (the scene has a full block of them).
-    const Entity lamp = world->Light("AMBIENTLIGHT", {900, 500}, 450, 1.2f);
+    // Made first, so that they are among the lights packed (the scene has full blocks of them).
+    const Entity lamp = world->Light("AMBIENTLIGHT", {900, 500}, 150, 1.2f);
+    const Entity spot = world->Light("SPOTLIGHT", {700, 600}, 300);
+    const Entity wall = world->Wall({1200, 400}, {80, 6});
     BuildScene(Under::Ground);
     world->Load();
     world->coordinator.DeltaTime = 0.0f;
     auto frameLooksPlain = [&](Use expected, const std::string& step) {
         const std::vector<unsigned char> tailored = Draw(false);
         EXPECT_EQ(world->renderer->LightCacheUse(), expected) << step;
+        const int drawn = world->renderer->LightCacheTilesDrawn();
         int largest = 0;
         EXPECT_EQ(Differing(tailored, Draw(true), largest), 0) << step << ", largest difference " << largest;
+        return drawn;
     };
     // The first frame after a change, then still ones up to the cache, which the next reads.
+    int wholeView = 0;
     auto settle = [&](const std::string& change) {
         frameLooksPlain(Use::None, change);
         for (int frame = 2; frame < LightCache::StillFramesBeforeDrawing; ++frame)
@@ -231,17 +237,30 @@ TEST_F(Tailoring, StillFramesReadTheLightCacheAndAnyChangeIsSeenAtOnce)
             Draw(false);
             EXPECT_EQ(world->renderer->LightCacheUse(), Use::None) << change << ", still frame " << frame;
         }
-        frameLooksPlain(Use::Draw, change + ", still long enough");
+        wholeView = frameLooksPlain(Use::Draw, change + ", still long enough");
         frameLooksPlain(Use::Read, change + ", still after the cache");
+    };
+    // A change that draws some tiles again, not all of them.
+    auto redrawsSome = [&](const std::string& change) {
+        const int drawn = frameLooksPlain(Use::Draw, change);
+        EXPECT_GT(drawn, 0) << change;
+        EXPECT_LT(drawn, wholeView) << change;
+        frameLooksPlain(Use::Read, change + ", still after");
     };
     settle("first frame");
     frameLooksPlain(Use::Read, "still again");
     world->TransformOf(lamp).position = {1010, 560};
-    settle("lamp moved");
+    redrawsSome("lamp moved");
     Lighting& light = *world->coordinator.GetComponent<Lighting>(lamp);
     for (int i = 0; i < 3; ++i)
         light.intensity[i] = light.baseIntensity[i] = 0.7f;
-    settle("lamp dimmed");
+    redrawsSome("lamp dimmed");
+    world->TransformOf(spot).rotation += 0.5f;
+    redrawsSome("spot light turned");
+    light.enabled = false;
+    redrawsSome("lamp put out");
+    light.enabled = true;
+    redrawsSome("lamp lit again");
     // A pan by a part of a pixel, and pans by many pixels there and back.
     for (const Vector2 position : {Vector2{963, 541}, Vector2{1000, 520}, Vector2{760, 610}})
     {
@@ -250,6 +269,9 @@ TEST_F(Tailoring, StillFramesReadTheLightCacheAndAnyChangeIsSeenAtOnce)
         frameLooksPlain(Use::Draw, step);
         frameLooksPlain(Use::Read, step + ", still after");
     }
+    world->TransformOf(wall).position.x += 40.0f;
+    world->Refresh();
+    settle("wall moved");
     world->coordinator.ViewHeight = 1400.0f;
     settle("camera zoomed out");
 }
