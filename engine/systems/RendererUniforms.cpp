@@ -14,7 +14,7 @@ const char* const Names[RendererUniforms::UniformCount] = {
     "uBindToCam",       "uScreenProjection", "uWorldProjection", "uTextColor",
     "uFontType",        "uIgnoreLighting", "uTileEnabled",  "uTileSize",
     "uInstanced",       "uInstanceIndex", "uLatticeToWorld", "uPixelToLattice",
-    "uPixelToCache",       "uCacheSize"};
+    "uPixelToCache",    "uCacheSize"};
 }
 
 const char* RendererUniforms::Name(Uniform uniform)

@@ -308,7 +308,6 @@ void sRendererSystem::PackAllLights(Coordinator& coordinator)
             continue;
         if (!PackAmbientLight(ambientBlock, ambientCount, transform->position, *light))
             break;
-        RecordPackedLight(entity, false, ambientCount);
         ++ambientCount;
     }
     for (Entity entity : spotLights)
@@ -319,7 +318,6 @@ void sRendererSystem::PackAllLights(Coordinator& coordinator)
             continue;
         if (!PackSpotLight(spotBlock, spotCount, transform->position, SpotDirection(transform->rotation), *light))
             break;
-        RecordPackedLight(entity, true, spotCount);
         ++spotCount;
     }
 }
