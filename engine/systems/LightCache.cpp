@@ -55,6 +55,11 @@ void LightCache::LayOut(const LatticeBox& view)
     drawn = false;
 }
 
+LightCache::Held& LightCache::SlotAt(int slotX, int slotY)
+{
+    return slots[static_cast<std::size_t>(slotY) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(slotX)];
+}
+
 void LightCache::FindMissing(const LatticeBox& view)
 {
     const std::int64_t firstX = FloorDivide(view.minX, Tile);
@@ -66,8 +71,7 @@ void LightCache::FindMissing(const LatticeBox& view)
         {
             const int slotX = static_cast<int>(FloorModulo(tileX, columns));
             const int slotY = static_cast<int>(FloorModulo(tileY, rows));
-            const Held& held = slots[static_cast<std::size_t>(slotY) * static_cast<std::size_t>(columns) +
-                                     static_cast<std::size_t>(slotX)];
+            const Held& held = SlotAt(slotX, slotY);
             if (!held.filled || held.tileX != tileX || held.tileY != tileY)
                 missing.push_back({slotX, slotY, tileX * Tile, tileY * Tile});
         }
@@ -83,8 +87,7 @@ void LightCache::DropTiles(const std::function<bool(std::int64_t, std::int64_t)>
 void LightCache::Drawn()
 {
     for (const TileToDraw& tile : missing)
-        slots[static_cast<std::size_t>(tile.slotY) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tile.slotX)] =
-            {true, FloorDivide(tile.latticeX, Tile), FloorDivide(tile.latticeY, Tile)};
+        SlotAt(tile.slotX, tile.slotY) = {true, FloorDivide(tile.latticeX, Tile), FloorDivide(tile.latticeY, Tile)};
     missing.clear();
     drawn = true;
 }

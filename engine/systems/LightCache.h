@@ -124,6 +124,7 @@ private:
         std::int64_t tileY = 0;
     };
     std::vector<Held> slots;
+    Held& SlotAt(int slotX, int slotY);
     std::vector<TileToDraw> missing;
 
     std::uint32_t texture = 0;

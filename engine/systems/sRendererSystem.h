@@ -116,7 +116,10 @@ public:
     // drew the cache and read it (Draw), or read it as it was (Read).
     LightCache::Use LightCacheUse() const { return lightCacheRead ? lightCacheUse : LightCache::Use::None; }
     // How many tiles of the light cache the last frame drew.
-    int LightCacheTilesDrawn() const { return LightCacheUse() == LightCache::Use::Draw ? static_cast<int>(cacheTiles.size()) : 0; }
+    int LightCacheTilesDrawn() const
+    {
+        return LightCacheUse() == LightCache::Use::Draw ? static_cast<int>(cacheTiles.size()) : 0;
+    }
 
     // --- Camera shake: started from outside by setting all five ---------------------------------
     float shakeElapsed = 0.0f;
