@@ -135,11 +135,12 @@ Image HealthBack()
     return img;
 }
 
+// Light grey, so the tint the health bar takes (green, orange, red) shows as that colour.
 Image HealthFill()
 {
     Image img(124, 14);
-    Draw(img, Box({62, 7}, {62, 7}, 0, 3), Linear({0, 0}, {0, 14}, Hex(0x8AE060), Hex(0x2E8A2A)));
-    Draw(img, Box({62, 4}, {58, 1.2f}), Hex(0xE8FFD0, 0.6f));
+    Draw(img, Box({62, 7}, {62, 7}, 0, 3), Linear({0, 0}, {0, 14}, Hex(0xFFFFFF), Hex(0x9A9A9A)));
+    Draw(img, Box({62, 4}, {58, 1.2f}), Hex(0xFFFFFF, 0.6f));
     return img;
 }
 
