@@ -22,7 +22,7 @@ Vector2 FirstHintMarker(LevelPlayer& player)
 }
 }
 
-void PlayTheAbandonedHouseByItsTutorial(TestGame& game, LevelPlayer& player)
+void BreachTheFrontDoorByTheTutorial(TestGame& game, LevelPlayer& player)
 {
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_EQ(player.TutorialStep(), 1);
@@ -57,6 +57,11 @@ void PlayTheAbandonedHouseByItsTutorial(TestGame& game, LevelPlayer& player)
     player.Key('F');
     ASSERT_TRUE(player.RunUntil([&] { return player.TutorialStep() == 8; }, 30)) << "the breach";
     EXPECT_FALSE(game.coordinator->IsAlive(frontDoor));
+}
+
+void PlayTheAbandonedHouseByItsTutorial(TestGame& game, LevelPlayer& player)
+{
+    ASSERT_NO_FATAL_FAILURE(BreachTheFrontDoorByTheTutorial(game, player));
     // 8: into the house until a zombie's claws reach a soldier.
     player.HuntZombies(MinutesOfPlay, [&] { return player.TutorialStep() != 8; });
     ASSERT_EQ(player.TutorialStep(), 9) << "a soldier took damage";

@@ -8,3 +8,7 @@
 // finish the tutorial (saved as cleared), then every zombie hunted down. Starts once the level
 // scene is current; fails (gtest assertions) when a step does not come.
 void PlayTheAbandonedHouseByItsTutorial(TestGame& game, LevelPlayer& player);
+
+// The first seven steps of that play, up to the front door kicked in (step 8 begins); the squad
+// then stands at the door, selected. Fails (gtest assertions) when a step does not come.
+void BreachTheFrontDoorByTheTutorial(TestGame& game, LevelPlayer& player);

@@ -43,7 +43,11 @@ Image FogEdge(bool vertical)
         float profile = 1.0f - std::fabs((across + 0.5f) / W * 2.0f - 1.0f);
         profile = Smoothstep(0.0f, 0.8f, profile);
         float n = TileFbm((along + 0.5f) / L * 8.0f, (across + 0.5f) / W * 3.0f, 8, 3, 4, 103) * 0.5f + 0.5f;
-        float a = profile * Clamp01(0.35f + n * 0.9f);
+        // The strips of a fog edge stand half a strip apart, each drawn over the next one's first
+        // half: a sin^2 window along the strip makes two overlapping windows sum to one, so the
+        // row reads as one band without a seam where a strip starts or ends.
+        const float window = std::sin(3.14159265f * (along + 0.5f) / L);
+        float a = profile * Clamp01(0.35f + n * 0.9f) * window * window;
         return WithAlpha(Mix(Hex(0x4A4458), Hex(0xA89CB0), n), a * 0.85f);
     });
     return img;

@@ -96,12 +96,13 @@ const std::vector<std::pair<std::string, std::string>>& UseNotes()
         {"HUD buttons", "Btn_Reload, Btn_Heal, Btn_Grenade, Btn_Molotov, Btn_Breach, Btn_Stop, Btn_CenterCam, each "
                         "with _Hover and _Off (unavailable); Pause_Button; key caps Key_*"},
         {"pause menu", "Pause_Overlay, Pause_Menu, Btn_Resume, Btn_Restart, Btn_HowToPlay, Btn_Settings, Btn_MainMenu, "
-                       "Btn_Quit"},
+                       "Btn_Quit; Quit_Confirmation: Confirm_QuitLevel"},
         {"WinPopup, LosePopup", "Popup_Win, Popup_Lose with Btn_Continue, Btn_PlayAgain; FadeIn_Overlay: Fade_Overlay"},
         {"AHouse_Title, Farmhouse_Title, Warehouse_Title", "Title_AbandonedHouse, Title_Farmhouse, Title_Warehouse"},
         {"Letterbox_Top, Letterbox_Bottom, Vignette", "Letterbox, Vignette"},
         {"Lvl1Tutorial_*, Lvl2Tutorial_*, SkipTutorial_Button", "Tut1_Step01 to Tut1_Step10, Tut2_Step11 to "
                                                                 "Tut2_Step14, Btn_SkipTutorial"},
+        {"Tutorial_Trigger (the first level's scene)", "Tutorial_GoHere"},
     };
     return notes;
 }

@@ -48,7 +48,9 @@ Image SelectedFrame()
 {
     Image img(176, 210);
     Shape frame = Subtract(Box({88, 104}, {78, 94}, 0, 16), Box({88, 104}, {72, 88}, 0, 12));
-    Draw(img, Box({88, 104}, {80, 96}, 0, 18), WithAlpha(ui::AmberHot(), 0.35f), 8.0f);
+    // The glow stays on the frame: the card inside keeps its soldier's own colour when selected.
+    Draw(img, Subtract(Box({88, 104}, {84, 100}, 0, 20), Box({88, 104}, {70, 86}, 0, 10)),
+         WithAlpha(ui::AmberHot(), 0.35f), 6.0f);
     Draw(img, frame, ui::AmberHot());
     return img;
 }
@@ -94,14 +96,15 @@ Image DeadOverlay()
 }
 
 // A soldier's slot in the HUD row: the card with the health bar's trough and the five stat icons
-// (clip, total rounds; health packs, grenades, molotovs), the numbers written beside them.
+// (clip, total rounds; health packs, grenades, molotovs), the numbers written beside them. The
+// card stands on the screen's bottom edge, so its lowest row keeps well above its rim.
 Image SoldierCard()
 {
     Image img(150, 190);
     ui::DrawPanel(img, {75, 95}, {71, 91}, 12, ui::Amber());
-    DrawOutlined(img, Box({75, 128}, {62, 7}, 0, 4), Flat(Hex(0x1A1014)), ui::Ink(), 2.0f);
+    DrawOutlined(img, Box({75, 124}, {62, 7}, 0, 4), Flat(Hex(0x1A1014)), ui::Ink(), 2.0f);
     void (*icons[])(Image&, Vec2, float, float) = {DrawMagazine, DrawAmmoBox, DrawMedkit, DrawGrenade};
-    const Vec2 places[] = {{14, 150}, {87, 150}, {13, 175}, {63, 175}};
+    const Vec2 places[] = {{14, 146}, {87, 146}, {13, 168}, {63, 168}};
     for (int i = 0; i < 4; ++i)
     {
         Image layer(48, 48);
@@ -111,15 +114,17 @@ Image SoldierCard()
     }
     Image molotov(48, 48);
     DrawMolotov(molotov, {24, 24}, 34, 0.0f, false);
-    img.Composite(WithOutline(molotov, 1.5f, ui::Ink()).Resized(22, 22), 113 - 11, 175 - 11);
+    img.Composite(WithOutline(molotov, 1.5f, ui::Ink()).Resized(22, 22), 109 - 11, 168 - 11);
     return img;
 }
 
-// A picture centred in a slot as wide as two cards, its middle 35 pixels above the slot's.
+// A portrait made 100 pixels square and centred in a slot as wide as two cards, its middle 33
+// pixels above the slot's: inside the card's top rim and above the health bar's trough.
 Image InSlot(const Image& picture)
 {
     Image img(300, 190);
-    img.Composite(picture, 150 - picture.Width() / 2, 60 - picture.Height() / 2);
+    const Image portrait = picture.Resized(100, 100);
+    img.Composite(portrait, 150 - portrait.Width() / 2, 62 - portrait.Height() / 2);
     return img;
 }
 
@@ -130,11 +135,12 @@ Image HealthBack()
     return img;
 }
 
+// Light grey, so the tint the health bar takes (green, orange, red) shows as that colour.
 Image HealthFill()
 {
     Image img(124, 14);
-    Draw(img, Box({62, 7}, {62, 7}, 0, 3), Linear({0, 0}, {0, 14}, Hex(0x8AE060), Hex(0x2E8A2A)));
-    Draw(img, Box({62, 4}, {58, 1.2f}), Hex(0xE8FFD0, 0.6f));
+    Draw(img, Box({62, 7}, {62, 7}, 0, 3), Linear({0, 0}, {0, 14}, Hex(0xFFFFFF), Hex(0x9A9A9A)));
+    Draw(img, Box({62, 4}, {58, 1.2f}), Hex(0xFFFFFF, 0.6f));
     return img;
 }
 

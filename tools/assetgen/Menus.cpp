@@ -9,6 +9,7 @@
 #include "Shapes.h"
 #include "UiKit.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,11 @@ struct Row
     std::string text;
 };
 
+// The page keeps a strip at each side for its previous and next arrows, clear of the rows.
 Image Page(Lettering& font, const std::string& title, int number, const std::vector<Row>& rows)
 {
-    const int W = 1040, H = 640;
+    const int W = 1200, H = 640;
+    const float iconX = 210, textX = 300, textEnd = W - 124;
     Image img = ui::Panel(W, H);
     ui::PutText(img, font, title, 70, {W * 0.5f - 3, 70}, ui::Text(), ui::Ink(), 3.0f, 3.0f);
     Draw(img, Box({W * 0.5f - 3, 112}, {360, 1.5f}), ui::Amber());
@@ -61,14 +64,28 @@ Image Page(Lettering& font, const std::string& title, int number, const std::vec
     for (const Row& r : rows)
     {
         if (!r.key.empty())
-            KeyCap(img, font, r.key, {150, y}, 54);
+            KeyCap(img, font, r.key, {iconX, y}, 54);
         else if (r.icon)
         {
             Image layer(96, 96);
             r.icon(layer, {48, 48}, 64, ui::Text());
-            img.Composite(WithOutline(layer, 2.0f, ui::Ink()), 150 - 48, static_cast<int>(y) - 48);
+            img.Composite(WithOutline(layer, 2.0f, ui::Ink()), static_cast<int>(iconX) - 48, static_cast<int>(y) - 48);
         }
-        ui::PutLines(img, font, {r.text}, 38, {250, y - 24}, Hex(0xE8DCC8), Align::Left);
+        // A row may run to two lines, set smaller so both keep to the row's height.
+        std::vector<std::string> lines;
+        for (size_t start = 0; start <= r.text.size();)
+        {
+            size_t end = r.text.find('\n', start);
+            if (end == std::string::npos)
+                end = r.text.size();
+            lines.push_back(r.text.substr(start, end - start));
+            start = end + 1;
+        }
+        const int size = lines.size() > 1 ? 32 : 38;
+        for (const std::string& line : lines)
+            if (textX + font.Measure(line, size) > textEnd)
+                throw std::runtime_error("page \"" + title + "\": \"" + line + "\" runs into the next arrow's strip");
+        ui::PutLines(img, font, lines, size, {textX, lines.size() > 1 ? y - 38 : y - 24}, Hex(0xE8DCC8), Align::Left);
         y += 84;
     }
     ui::PutText(img, font, std::to_string(number) + " / 4", 30, {W * 0.5f - 3, H - 48.0f}, ui::TextDim());
@@ -111,7 +128,8 @@ Image Credits(Lettering& font)
 
 Image EndPopup(Lettering& font, bool win)
 {
-    const int W = 900, H = 520;
+    // The lower band, below the words, holds the Continue and Play Again buttons.
+    const int W = 900, H = 600;
     Image img = ui::Panel(W, H, 22, win ? ui::AmberHot() : ui::Danger());
     Image emblem(200, 200);
     if (win)
@@ -151,10 +169,14 @@ void MakeMenus(Kit& kit)
     const char* G3 = "Third_Load";
     Image overlay(64, 64, Hex(0x0A0612, 0.7f));
     kit.out.AddImage(G3, "PauseMenu", "Pause_Overlay", overlay);
-    Image menu = ui::Panel(560, 760);
+    // As tall as the title and the six buttons below it, with a rim's room under the last.
+    Image menu = ui::Panel(560, 704);
     ui::PutText(menu, f, "PAUSED", 96, {277, 86}, ui::Text(), ui::Ink(), 4.0f, 4.0f);
     Draw(menu, Box({277, 140}, {170, 1.5f}), ui::Amber());
     kit.out.AddImage(G3, "PauseMenu", "Pause_Menu", menu);
+    // Quitting from a level keeps what the saved progress holds, not the level being played.
+    kit.out.AddImage(G3, "PauseMenu", "Confirm_QuitLevel",
+                     Confirmation(f, "QUIT THE GAME?", {"THE LEVELS YOU HAVE REACHED ARE KEPT;", "THIS LEVEL STARTS AGAIN FROM ITS BEGINNING."}));
     const std::pair<const char*, const char*> pauseButtons[] = {{"Btn_Resume", "RESUME"},     {"Btn_Restart", "RESTART"},
                                                                 {"Btn_HowToPlay", "HOW TO PLAY"}, {"Btn_Settings", "SETTINGS"},
                                                                 {"Btn_MainMenu", "MAIN MENU"}, {"Btn_Quit", "QUIT"}};
@@ -181,7 +203,7 @@ void MakePages(Kit& kit)
                            {"S", nullptr, "STOP WHERE YOU STAND"}}));
     kit.out.AddImage(G1, HTP, "HTP_Page2",
                      Page(f, "FIGHT", 2,
-                          {{"", icon::ZombieHead, "SOLDIERS FIRE ON ZOMBIES THEY CAN SEE"},
+                          {{"", icon::ZombieHead, "SOLDIERS STOP TO FIRE AT ZOMBIES THEY SEE AND DROP\nTHE REST OF THEIR MOVE: ORDER THEM ON AGAIN"},
                            {"R", nullptr, "RELOAD BEFORE THE CLIP RUNS DRY"},
                            {"E", nullptr, "USE A HEALTH PACK"},
                            {"", Item(DrawAmmoBox), "WALK OVER SUPPLIES TO PICK THEM UP"},
@@ -198,7 +220,7 @@ void MakePages(Kit& kit)
                           {{"", icon::ZombieHead, "WALKERS: SLOW, MANY, ALWAYS HUNGRY"},
                            {"", icon::Exclamation, "CHARGERS RUN YOU DOWN - SHOOT THEM BEFORE THEY CLOSE"},
                            {"", icon::Skull, "SPITTERS LOB ACID - MOVE OUT OF THE PUDDLES"},
-                           {"", icon::Flag, "KILL THEM ALL OR REACH THE WAY OUT"}}));
+                           {"", icon::Flag, "KILL EVERY ZOMBIE TO WIN THE LEVEL"}}));
     kit.out.AddImage(G1, HTP, "HTP_Next", ui::IconButton(f, 96, icon::ArrowRight, Look::Normal));
     kit.out.AddImage(G1, HTP, "HTP_Next_Hover", ui::IconButton(f, 96, icon::ArrowRight, Look::Hover));
     kit.out.AddImage(G1, HTP, "HTP_Prev", ui::IconButton(f, 96, icon::ArrowLeft, Look::Normal));

@@ -159,9 +159,10 @@ void Fence(Image& img, float x0, float x1, float baseY, float h, Color color)
     Draw(img, Box({(x0 + x1) * 0.5f, baseY - h * 0.35f}, {(x1 - x0) * 0.5f, h * 0.05f}), color);
 }
 
-void Weathervane(Image& img, Vec2 top, float s, Color color)
+void Weathervane(Image& img, Vec2 top, float s, Color color, float poleShare)
 {
-    Draw(img, Box(top + Vec2{0, s * 0.5f}, {s * 0.02f, s * 0.5f}), color);
+    const float pole = s * poleShare;
+    Draw(img, Box(top + Vec2{0, pole * 0.5f}, {s * 0.02f, pole * 0.5f}), color);
     Draw(img, Capsule(top + Vec2{-s * 0.5f, 0}, top + Vec2{s * 0.4f, 0}, s * 0.02f), color);
     Draw(img, Polygon({top + Vec2{s * 0.35f, -s * 0.1f}, top + Vec2{s * 0.55f, 0}, top + Vec2{s * 0.35f, s * 0.1f}}), color);
     Draw(img, Polygon({top + Vec2{-s * 0.5f, 0}, top + Vec2{-s * 0.38f, -s * 0.14f}, top + Vec2{-s * 0.3f, -s * 0.14f},

@@ -25,7 +25,8 @@ void Crane(Image& img, float x, float baseY, float h, Color color);
 void TownHall(Image& img, float x, float baseY, float w, float h, Color color);
 void Tree(Image& img, float x, float baseY, float h, Color color, unsigned seed);
 void Fence(Image& img, float x0, float x1, float baseY, float h, Color color);
-void Weathervane(Image& img, Vec2 top, float size, Color color);
+// A weathervane whose arm crosses at `top`; its pole runs down `poleShare` of `size` from there.
+void Weathervane(Image& img, Vec2 top, float size, Color color, float poleShare = 1.0f);
 // A figure standing (soldier) or shambling (zombie), `h` tall, feet at (x, baseY).
 void Soldier(Image& img, float x, float baseY, float h, Color color, bool facingRight);
 void Zombie(Image& img, float x, float baseY, float h, Color color, float lean, unsigned seed);

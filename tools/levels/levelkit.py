@@ -446,12 +446,16 @@ class Level:
                     self.entities[i] = clean(entity)
 
     def triggers(self):
+        # The trigger is also the sign that shows where the squad goes next: hidden until the heal
+        # panel of the tutorial closes and starts it, gone with the trigger once a soldier is there.
         for c, r in self.tiles_of("T"):
             x, y = self.centre(c, r)
             self.add({"Transform": transform(x, y),
-                      "Identifier": {"type": self.unique("Tutorial_Trigger"), "tags": "TUTOR9"},
+                      "Renderer": renderer("Tutorial_GoHere", 25, 96, 96, ignoreLighting=True),
+                      "Identifier": {"type": self.unique("Tutorial_Trigger"), "tags": "TUTOR9,HINTMARKER"},
                       "PhysicsCollision": box_collider(128, 128, trigger=True),
                       "PhysicsMovement": still(),
+                      "Behaviour": {"NameOfThisBehaviour": "bImageBehaviour", "OnInitialScreen": False},
                       "Systems": ["sTransformSystem", "sPhysicsCollision", "sIdentifierSystem"]})
 
     def squad(self, squad):

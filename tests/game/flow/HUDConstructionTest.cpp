@@ -73,7 +73,7 @@ void ExpectRow(TestGame& game, const std::vector<float>& slots)
         // The health bar keeps its place on the card.
         const Vector2 bar = CameraOffsetOf(game, hud.SoldierPanelEntities[i * hud.PanelStride + 1]);
         EXPECT_FLOAT_EQ(bar.x, x);
-        EXPECT_FLOAT_EQ(bar.y, 95.0f - 33.0f - 540.0f);
+        EXPECT_FLOAT_EQ(bar.y, 95.0f - 29.0f - 540.0f);
     }
 }
 

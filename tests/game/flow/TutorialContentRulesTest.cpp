@@ -36,3 +36,26 @@ TEST(TutorialContentRules, ReportWhatTheTutorialDoorsAndEffectsNeedOfTheirData)
                            file + ", entity \"Still_Blast\": is a bOneShot without an Animation, so its clip never "
                                   "ends and it is never removed"));
 }
+
+// The first tutorial's door, supply and heal steps end only by the player's deed: their panels
+// stay up until it comes, and the heal panel's queue (the sign where the squad goes next) starts
+// when it closes. Panel 6 closing by itself and panel 9 starting its queue at once are the faults.
+TEST(TutorialContentRules, KeepThePanelsOfStepsThatWaitForThePlayerUp)
+{
+    const std::vector<std::string> texts =
+        FindingsOfRulesAlone(AddTutorialRules, SceneFilesIn(GameContent().resources),
+                             fs::path(DUSKVANE_FIXTURES) / "content" / "tutorial" / "WaitingPanelsPrefab.json");
+
+    std::vector<std::string> panelFindings;
+    for (const std::string& text : texts)
+        if (text.find("Tutorial_") != std::string::npos && text.find("entity \"Lvl") != std::string::npos)
+            panelFindings.push_back(text);
+    const std::string file = "tutorial/WaitingPanelsPrefab.json";
+    EXPECT_THAT(panelFindings,
+                UnorderedElementsAre(file + ", entity \"Lvl1Tutorial_06_DoorReach\": is the panel of a step that waits "
+                                            "for the player, yet is shown at first or has a ShowTimer, so it may close "
+                                            "before the player has done what it asks",
+                                     file + ", entity \"Lvl1Tutorial_09_Heal\": is a waiting step's panel whose queue "
+                                            "starts as soon as it shows (its FXDuration is not endless), not once the "
+                                            "player has done what it asks"));
+}

@@ -45,11 +45,17 @@ struct TutorialRun
         return coordinator.GetBehaviourAs<bImageBehaviour>(tutorial->Panels.at(static_cast<std::size_t>(step - first)));
     }
     // The current step's panel runs out of show time, as if it had been read; then the frame in
-    // which the tutorial sees it closed.
+    // which the tutorial sees it closed. A panel that stays up until the player acts (no show
+    // time) is closed as the heal closes one: hidden and marked shown.
     void TimeOutPanel()
     {
         const auto panel = PanelOf(tutorial->TutorialStep);
         ASSERT_TRUE(panel->active) << "the step's panel shows";
+        if (panel->ShowTimer == 0.0f)
+        {
+            panel->ShowTimerStarted = true;
+            panel->active = false;
+        }
         panel->ShowTimerRemaining = 0.05f;
         for (int frame = 0; frame < 30 && panel->active; ++frame)
             game->RunFrames(1);

@@ -6,6 +6,7 @@
 #include "support/content/LevelRulesContentRules.h"
 #include "support/content/HUDContentRules.h"
 #include "support/content/ScreenElementContentRules.h"
+#include "support/content/ScreenLayoutContentRules.h"
 #include "support/content/SoldierContentRules.h"
 #include "support/content/SquadControlContentRules.h"
 #include "support/content/TutorialContentRules.h"
@@ -29,5 +30,6 @@ ContentCheck GameContentCheck(const std::filesystem::path& assetRoot)
 {
     ContentCheck check = EngineContentCheck(assetRoot);
     AddGameRules(check);
+    AddScreenLayoutRules(check, assetRoot);
     return check;
 }

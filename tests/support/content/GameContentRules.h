@@ -8,5 +8,6 @@
 // here.
 void AddGameRules(ContentCheck& check);
 
-// The whole content check: the engine's rules, then the game's.
+// The whole content check: the engine's rules, then the game's, then where the screens' pictures and
+// texts sit, measured on the generated art and fonts under `assetRoot`.
 ContentCheck GameContentCheck(const std::filesystem::path& assetRoot);

@@ -16,7 +16,25 @@ const struct
 {
     const char* prefix;
     std::size_t count;
-} PanelSets[] = {{"Lvl1Tutorial_", 10}, {"Lvl2Tutorial_", 4}};
+    int firstStep;
+} PanelSets[] = {{"Lvl1Tutorial_", 10, 1}, {"Lvl2Tutorial_", 4, 11}};
+
+// Steps that only the player's deed ends: their panel closing moves nothing on, so a panel that
+// closed by itself would leave the player waiting without a word.
+bool WaitsForThePlayer(int step)
+{
+    return step == 6 || step == 8 || step == 9;
+}
+
+void WaitingPanelRule(ContentReport& report, const DataEntity& entity, const bImageBehaviour& image)
+{
+    if (image.OnInitialScreen || image.ShowTimer != 0.0f)
+        report.Fault(entity, "is the panel of a step that waits for the player, yet is shown at first or has a "
+                             "ShowTimer, so it may close before the player has done what it asks");
+    else if (!image.QueueToEntity.empty() && image.FXDuration < 3.4e38f)
+        report.Fault(entity, "is a waiting step's panel whose queue starts as soon as it shows (its FXDuration is not "
+                             "endless), not once the player has done what it asks");
+}
 
 std::string Quoted(const std::string& text)
 {
@@ -44,7 +62,8 @@ void FogLengthRule(ContentReport& report, const char* prefab, bool alongX)
                                  " is not above 0, so no row of fog can cover an edge");
 }
 
-// The panels in prefab-file order, counted by set; each must hide at first and end by itself.
+// The panels in prefab-file order, counted by set; each must hide at first and end by itself, but
+// for the panels of steps that wait for the player, which stay up until the player acts.
 void PanelRule(ContentReport& report)
 {
     const DataFile* prefabs = report.Data().PrefabFile();
@@ -57,10 +76,13 @@ void PanelRule(ContentReport& report)
         {
             if (entity.name.size() < 13 || entity.name.find(set.prefix) == std::string::npos)
                 continue;
+            const int step = set.firstStep + static_cast<int>(found);
             ++found;
             const auto image = entity.Behaviour<bImageBehaviour>();
             if (image == nullptr)
                 report.Fault(entity, "is a tutorial panel without a bImageBehaviour, so it never shows or ends");
+            else if (set.firstStep == 1 && WaitsForThePlayer(step))
+                WaitingPanelRule(report, entity, *image);
             else if (image->OnInitialScreen || !(image->ShowTimer > 0.0f))
                 report.Fault(entity, "is a tutorial panel that is shown at first or has no ShowTimer, so its step "
                                      "never ends by itself");

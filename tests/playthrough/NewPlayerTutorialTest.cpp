@@ -1,0 +1,97 @@
+#include "support/FirstLevelPlay.h"
+#include "support/FrontEndGame.h"
+#include "support/LevelGame.h"
+#include "support/LevelPlayer.h"
+
+#include "engine/core/Coordinator.h"
+#include "engine/systems/sRendererSystem.h"
+#include "game/flow/PublishedInstances.h"
+
+#include <gtest/gtest.h>
+
+// The first tutorial as a new player met it: the squad waits at the front door it has just
+// kicked in until a zombie hurts a soldier, heals, and from then on goes only where the panels
+// and signs on the screen send it. Whatever comes first, something on the screen says what to do.
+
+namespace
+{
+constexpr int SecondsOfPlay = 60;
+
+// The first tutorial's panels and the sign of the spot the squad is sent to: one of them is on
+// the screen while the tutorial waits for the player.
+bool SaysWhatToDoNext(TestGame& game)
+{
+    const char* guides[] = {"Lvl1Tutorial_06_DoorReach", "Lvl1Tutorial_07_Breach", "Lvl1Tutorial_08_Supplies",
+                            "Lvl1Tutorial_09_Heal", "Lvl1Tutorial_10_Reload", "Tutorial_Trigger"};
+    for (const char* guide : guides)
+        if (IsDrawn(game, guide))
+            return true;
+    return false;
+}
+
+// The hint markers drawn on the screen: the places the tutorial points at.
+std::vector<Entity> ShownHints(TestGame& game, LevelPlayer& player)
+{
+    std::vector<Entity> shown;
+    const auto& drawn = game.coordinator->GetSystem<sRendererSystem>()->entities;
+    for (Entity hint : player.Tagged("HINTMARKER"))
+        if (drawn.count(hint) != 0)
+            shown.push_back(hint);
+    return shown;
+}
+}
+
+TEST(NewPlayerTutorial, HurtAtTheFrontDoorThenLedByThePanelsToItsEnd)
+{
+    const auto game = StartOnLevelSelect(ProgressUpTo(0, false));
+    if (!EnterLevel(*game, Levels[0]))
+        FAIL() << Levels[0].file << " did not load";
+    if (const std::string missing = MissingForPlay(); !missing.empty())
+        GTEST_SKIP() << missing;
+    LevelPlayer player(*game);
+    ASSERT_NO_FATAL_FAILURE(BreachTheFrontDoorByTheTutorial(*game, player));
+
+    // 8: the squad holds the doorway; the zombies of the living room come to it. The supplies
+    // panel stays up meanwhile, however long that takes.
+    bool guided = true;
+    const bool hurt = player.RunUntil(
+        [&] {
+            guided = guided && (player.TutorialStep() != 8 || SaysWhatToDoNext(*game));
+            return player.TutorialStep() != 8;
+        },
+        SecondsOfPlay * 60);
+    ASSERT_TRUE(hurt) << "no zombie reached the squad at the door";
+    EXPECT_TRUE(guided) << "the supplies step went without a panel";
+    ASSERT_EQ(player.TutorialStep(), 9) << "a soldier hurt at the door";
+    ASSERT_TRUE(player.RunUntil([&] { return IsDrawn(*game, "Lvl1Tutorial_09_Heal"); }, 30));
+
+    // 9: E heals the hurt soldier; the panel gives way to the sign of where to go next.
+    Entity wounded = NO_ENTITY;
+    for (Entity soldier : player.Soldiers())
+        if (wounded == NO_ENTITY || player.HealthShare(soldier) < player.HealthShare(wounded))
+            wounded = soldier;
+    player.SelectOne(wounded);
+    player.Key('E');
+    player.SelectAll();
+    ASSERT_TRUE(player.RunUntil([&] { return !ShownHints(*game, player).empty(); }, 30))
+        << "after the heal nothing shows where to go";
+    EXPECT_FALSE(IsDrawn(*game, "Lvl1Tutorial_09_Heal"));
+
+    // Only where the sign stands, fighting on the way.
+    for (int order = 0; order < 60 && player.TutorialStep() == 9 && !player.Soldiers().empty(); ++order)
+    {
+        const std::vector<Entity> hints = ShownHints(*game, player);
+        ASSERT_FALSE(hints.empty()) << "the sign went before the squad got there";
+        player.LookAfterSquad();
+        player.WalkTo(player.PositionOf(hints.front()), 40.0f, 300);
+    }
+    ASSERT_TRUE(player.RunUntil([&] { return player.TutorialStep() == 10; }, 120))
+        << "the squad at " << player.SquadCentre().x << ", " << player.SquadCentre().y;
+    EXPECT_TRUE(player.RunUntil([&] { return IsDrawn(*game, "Lvl1Tutorial_10_Reload"); }, 30));
+    EXPECT_FALSE(IsDrawn(*game, "Tutorial_Trigger")) << "the sign goes once the squad is there";
+
+    // 10: R ends it, saved as cleared.
+    player.Key('R');
+    EXPECT_EQ(TutorialLogicInstance(), nullptr);
+    EXPECT_EQ(SettingsMember(*game, "Tutorial 1 Cleared"), "true");
+}
