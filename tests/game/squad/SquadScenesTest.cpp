@@ -52,8 +52,13 @@ TEST_F(SquadControlTest, ALeftPressInACutsceneCompletesTypingAndHidesUntimedImag
     EXPECT_TRUE(game->Behaviour<bImageBehaviour>("Fading")->active) << "a timed effect plays on";
     EXPECT_TRUE(game->Behaviour<bImageBehaviour>("Flickering")->active);
     EXPECT_EQ(game->Behaviour<bImageBehaviour>("Flickering")->FXDuration, 0.0f);
+    EXPECT_FALSE(game->Behaviour<bImageBehaviour>("AfterFlicker")->active);
     game->RunFrames(3);
     EXPECT_EQ(game->Component<Font>("Story")->message, "THE NIGHT THEY CAME");
+    // The flicker is over, not frozen: it shows, and what it hands on to follows.
+    EXPECT_TRUE(IsDrawn(game->Find("Flickering")));
+    EXPECT_TRUE(game->Behaviour<bImageBehaviour>("AfterFlicker")->active);
+    EXPECT_TRUE(IsDrawn(game->Find("AfterFlicker")));
 }
 
 TEST_F(SquadControlTest, DebugKeysActOnlyWithCheatsAllowed)
