@@ -44,6 +44,7 @@ TEST_F(SquadControlTest, ALeftPressInACutsceneCompletesTypingAndHidesUntimedImag
     game->RunFrames(3);
     auto story = game->Behaviour<bFontBehaviour>("Story");
     ASSERT_LT(story->TypedCount, story->FullText.size()) << "still typing";
+    ASSERT_FALSE(game->Behaviour<bImageBehaviour>("AfterFlicker")->active) << "waits for the flicker";
 
     game->Press(LeftButton);
     EXPECT_EQ(game->Component<Font>("Story")->message, "THE NIGHT THEY CAME");
@@ -52,7 +53,6 @@ TEST_F(SquadControlTest, ALeftPressInACutsceneCompletesTypingAndHidesUntimedImag
     EXPECT_TRUE(game->Behaviour<bImageBehaviour>("Fading")->active) << "a timed effect plays on";
     EXPECT_TRUE(game->Behaviour<bImageBehaviour>("Flickering")->active);
     EXPECT_EQ(game->Behaviour<bImageBehaviour>("Flickering")->FXDuration, 0.0f);
-    EXPECT_FALSE(game->Behaviour<bImageBehaviour>("AfterFlicker")->active);
     game->RunFrames(3);
     EXPECT_EQ(game->Component<Font>("Story")->message, "THE NIGHT THEY CAME");
     // The flicker is over, not frozen: it shows, and what it hands on to follows.
