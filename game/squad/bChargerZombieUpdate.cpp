@@ -124,8 +124,8 @@ void bChargerZombie::Update(Coordinator& coordinator)
 
     if (Target != NO_ENTITY)
         ActOnTarget(coordinator, blockAllowed);
-    // Not an else: a soldier knocked out of reach this frame is stalked from this frame on, not
-    // struck again as the nearest one the next.
+    // Not an else: a soldier knocked out of reach this frame is tracked from this frame on, not
+    // struck again as the nearest one in the next.
     if (Target == NO_ENTITY)
         SearchForTrackedPlayer(coordinator, transform->position);
 
