@@ -19,11 +19,13 @@ std::string FirstDotField(const std::string& name)
     return name.substr(0, name.find('.'));
 }
 
-// The extension test reads the last four characters; a name that short cannot hold a base
-// name and an extension, and is skipped before the test would read outside it.
+// The extension test reads the last four characters; a shorter name cannot hold a base name
+// and an extension, and is skipped before the test would read outside it. A name of exactly
+// four is kept: dropping it would shift the index of every later image, and indices pick
+// the load stage.
 bool TooShortForExtension(const std::string& name, const char* kind, bool complain = true)
 {
-    if (name.size() > 4)
+    if (name.size() >= 4)
         return false;
     if (complain)
         Log(std::string("Skipped ") + kind + " file with too short a name: " + name);

@@ -236,7 +236,13 @@ std::string SettingsText(Coordinator& coordinator)
     const bool mutedByFocusOnly =
         coordinator.FocusMuted && coordinator.FocusMuteSilenced && sound.Muted && !sound.MutedByUser;
     const bool mute = sound.Muted && !mutedByFocusOnly;
-    const float master = mutedByFocusOnly ? coordinator.MasterVolumeBeforeFocusMute : sound.MasterVolume;
+    // A mute is kept beside the volume it silenced, so the next start unmutes to the player's
+    // volume and not to silence or the first-run default.
+    float master = sound.MasterVolume;
+    if (mutedByFocusOnly)
+        master = coordinator.MasterVolumeBeforeFocusMute;
+    else if (mute)
+        master = sound.SavedMasterVolume;
 
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);

@@ -4,17 +4,31 @@
 #include "engine/systems/sIdentifierSystem.h"
 #include "game/flow/bTransitionScreen.h"
 
-void GoToScene(Coordinator& coordinator, const std::string& path)
+namespace
+{
+// The scene's transition screen: the lowest-id "TRANSITION" entity's, or null.
+std::shared_ptr<bTransitionScreen> SceneTransition(Coordinator& coordinator)
 {
     const std::set<Entity> transitions =
         coordinator.GetSystem<sIdentifierSystem>()->FindEntitiesWithTag(coordinator, "TRANSITION");
-    if (!transitions.empty())
+    if (transitions.empty())
+        return nullptr;
+    return coordinator.GetBehaviourAs<bTransitionScreen>(*transitions.begin());
+}
+}
+
+void GoToScene(Coordinator& coordinator, const std::string& path)
+{
+    if (const auto screen = SceneTransition(coordinator))
     {
-        if (const auto screen = coordinator.GetBehaviourAs<bTransitionScreen>(*transitions.begin()))
-        {
-            screen->Begin(coordinator, bTransitionScreen::DoorsClosing, path);
-            return;
-        }
+        screen->Begin(coordinator, bTransitionScreen::DoorsClosing, path);
+        return;
     }
     coordinator.PendingScene = path;
+}
+
+bool SceneRequestTaken(Coordinator& coordinator)
+{
+    const auto screen = SceneTransition(coordinator);
+    return screen == nullptr || screen->TakesSceneRequest();
 }

@@ -18,3 +18,6 @@ inline constexpr const char* CreditsEffectScene = "Resources/Credits.json";
 // Goes to the scene: through the lowest-id "TRANSITION" entity's bTransitionScreen (closing
 // doors, mode 1) when the scene has one, else by writing the pending scene at once.
 void GoToScene(Coordinator& coordinator, const std::string& path);
+// Whether GoToScene would be taken now: false while that transition's doors still move, when it
+// drops every request.
+bool SceneRequestTaken(Coordinator& coordinator);

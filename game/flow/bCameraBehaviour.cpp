@@ -131,7 +131,10 @@ void bCameraBehaviour::OnSceneUnload(Coordinator&)
 
 Vector2 bCameraBehaviour::NextMoveStart(Coordinator& coordinator) const
 {
-    if (!Moves.empty())
+    // A move that still plays is not over: starting from the camera's place on the way would add
+    // the rest of it to the new one, and the camera would overshoot.
+    const bool playing = CurrentMove.Duration != 0.0f && MoveElapsed < CurrentMove.Duration;
+    if (!Moves.empty() || playing)
         return LastQueuedTarget;
     Vector2 position;
     PositionOf(coordinator, entity, position);
@@ -190,6 +193,8 @@ void bCameraBehaviour::StartEasedMove(Coordinator& coordinator, float seconds, c
     CurrentMove.Velocity = {(target.x - position.x) / spread, (target.y - position.y) / spread};
     CurrentMove.Duration = seconds;
     CurrentMove.ZoomRate = (viewHeight - coordinator.ViewHeight) / seconds;
+    if (Moves.empty())
+        LastQueuedTarget = target;
 }
 
 void bCameraBehaviour::ZoomTo(Coordinator& coordinator, const Vector2& target, float viewHeight, float seconds)

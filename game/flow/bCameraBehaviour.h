@@ -36,15 +36,18 @@ public:
     void Serialize(rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator) const override;
     void Inspect() override;
 
-    // Queues a linear move that reaches the target after the seconds, starting where the last
-    // queued move ends (or at the camera when none is queued). Without time (seconds not above 0)
-    // the queued move plays nothing.
+    // Where a newly queued move starts: where the last planned move ends while one waits or still
+    // plays, else the camera itself. Moves added to the queue by hand start here too.
+    Vector2 NextMoveStart(Coordinator& coordinator) const;
+    // Queues a linear move that reaches the target after the seconds, starting at NextMoveStart.
+    // Without time (seconds not above 0) the queued move plays nothing.
     void QueueMove(Coordinator& coordinator, float seconds, const Vector2& target);
     // The same at a speed: the duration is the distance over the speed. Over no distance, or at
     // no speed, the queued move plays nothing.
     void QueueMoveAtSpeed(Coordinator& coordinator, const Vector2& target, float speed);
     // Replaces the current move at once (the queue stays) by an eased one that arrives on the
-    // target, at the view height, after the seconds.
+    // target, at the view height, after the seconds. With nothing queued, a move queued while it
+    // plays starts from its target.
     void StartEasedMove(Coordinator& coordinator, float seconds, const Vector2& target, float viewHeight);
     // Starts the timed zoom-and-pan toward the view height; when it ends the view height snaps
     // back to the one saved here.
@@ -64,7 +67,7 @@ public:
     // The move being played and its elapsed seconds.
     CameraMove CurrentMove;
     float MoveElapsed = 0.0f;
-    // Where the last queued move ends.
+    // Where the last planned move ends.
     Vector2 LastQueuedTarget;
     // Moves waiting to play, first in, first out.
     std::deque<CameraMove> Moves;
@@ -82,9 +85,4 @@ public:
     // The camera's start position.
     float centerX = 0.0f;
     float centerY = 0.0f;
-
-private:
-    // Where a newly queued move starts: the end of the last queued move, or the camera itself
-    // when nothing waits.
-    Vector2 NextMoveStart(Coordinator& coordinator) const;
 };

@@ -158,9 +158,7 @@ void bGameLogic::PlayOpeningPan(Coordinator& coordinator)
     const auto camera = coordinator.GetBehaviourAs<bCameraBehaviour>(coordinator.CameraEntity);
     if (camera != nullptr && PanDuration > 0.0f)
     {
-        Vector2 start = camera->LastQueuedTarget;
-        if (camera->Moves.empty())
-            PositionOf(coordinator, coordinator.CameraEntity, start);
+        const Vector2 start = camera->NextMoveStart(coordinator);
         // The sine profile covers the peak velocity times 2 x duration / pi.
         const float spread = 2.0f * PanDuration / std::numbers::pi_v<float>;
         camera->Moves.push_back({PanDuration, {(PanToX - start.x) / spread, (PanToY - start.y) / spread}, 0.0f, true});

@@ -18,6 +18,8 @@ constexpr float TopRightReserveY = 187.0f;
 constexpr float BarHalfClear = 705.0f;
 constexpr float RampStart = 643.0f;
 constexpr float BarRaise = 80.0f;
+// Rise per unit along a ramp. The distance into a ramp is already in world units, so the slope
+// is not scaled again: the ramps meet the raised middle at every zoom.
 constexpr float RampSlope = 1.258f;
 
 void SetActive(Coordinator& coordinator, Entity entity, bool active)
@@ -138,9 +140,9 @@ void bHUD::UpdateOffscreenMarker(Coordinator& coordinator, Vector2 soldier, int 
         if (x > left + BarHalfClear * s && x < right - BarHalfClear * s)
             y = yLo + BarRaise * s;
         else if (x >= right - BarHalfClear * s && x <= right - RampStart * s)
-            y = yLo + BarRaise * s - (x - (right - BarHalfClear * s)) * RampSlope * s;
+            y = yLo + BarRaise * s - (x - (right - BarHalfClear * s)) * RampSlope;
         else if (x >= left + RampStart * s && x <= left + BarHalfClear * s)
-            y = yLo + (x - (left + RampStart * s)) * RampSlope * s;
+            y = yLo + (x - (left + RampStart * s)) * RampSlope;
     }
     else if (soldier.y > top)
     {

@@ -44,6 +44,8 @@ public:
     // opens them. Ignored while another motion runs or when mode is the current one; with
     // CloseAnim clear, mode 1 writes the pending scene at once.
     void Begin(Coordinator& coordinator, int mode, const std::string& destination);
+    // Whether Begin would take a scene request now (mode 1): not while the doors move.
+    bool TakesSceneRequest() const { return !CloseAnim || DoorMode == DoorsIdle; }
 
     // The left door's Renderer scale when spawned: the door size at view height 1080.
     Vector2 DoorScale;

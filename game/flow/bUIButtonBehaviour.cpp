@@ -219,7 +219,7 @@ void bUIButtonBehaviour::OnHover(Coordinator& coordinator)
     if (!IsInvisible && renderer != nullptr && !HoverTexture.empty() && renderer->textureName != HoverTexture)
         renderer->SetTexture(coordinator, HoverTexture);
     const int left = coordinator.GetKeyState(LeftMouseButton);
-    if (left == KeyCompleted && ClickArmed)
+    if (left == KeyCompleted && ClickArmed && !SceneTargetWaits(coordinator))
     {
         coordinator.GetSystem<sSoundSystem>()->PlaySfx(ClickSound, coordinator);
         ClickArmed = false;

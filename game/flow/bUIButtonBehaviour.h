@@ -147,6 +147,9 @@ private:
 
     // ---- bUIButtonBehaviourActions.cpp ----
 
+    // Whether LevelToTarget leads to a scene that would not be taken now (the doors still move):
+    // such a click is not taken at all, so nothing is marked as seen that is never shown.
+    bool SceneTargetWaits(Coordinator& coordinator) const;
     // An accepted click's effects, in order: scene target, screens, action, game state.
     void RunClick(Coordinator& coordinator);
     // Leads to the scene named by LevelToTarget (or starts a new game, quits, restarts).

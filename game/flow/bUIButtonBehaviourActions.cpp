@@ -146,6 +146,14 @@ void WithController(Work&& work)
 }
 }
 
+bool bUIButtonBehaviour::SceneTargetWaits(Coordinator& coordinator) const
+{
+    // No target and "EXIT" change no scene; every other target asks for one.
+    if (LevelToTarget.empty() || LevelToTarget == "EXIT")
+        return false;
+    return !SceneRequestTaken(coordinator);
+}
+
 void bUIButtonBehaviour::RunClick(Coordinator& coordinator)
 {
     GoToSceneTarget(coordinator);

@@ -23,12 +23,14 @@
 
 namespace
 {
-// Volumes run from 0 to 1 along the track; the camera sensitivity from 0 to 5.
-constexpr float SensitivityRange = 5.0f;
+// Volumes run from 0 to 1 along the track; the camera sensitivity from 0 to 30, so that its
+// first-run value of 15 sits in the middle like every other reset value. A plus or minus moves
+// each knob by the same share of its track.
+constexpr float SensitivityRange = 30.0f;
 constexpr float VolumeStep = 0.05f;
-constexpr float SensitivityStep = 1.0f;
+constexpr float SensitivityStep = 6.0f;
 constexpr float ResetVolume = 0.5f;
-constexpr float ResetSensitivity = 2.5f;
+constexpr float ResetSensitivity = SensitivityRange * 0.5f;
 // The fill bar reaches this far past both ends of its stretch, under the knob.
 constexpr float FillOverhang = 18.0f;
 // The left button's drag bit in the input system's pointer flags.
@@ -50,7 +52,23 @@ float TrackFraction(float x, Vector2 min, Vector2 max)
     return std::isfinite(fraction) ? fraction : 0.0f;
 }
 
-// The setting's value as a fraction of its track.
+// The master volume the player has chosen: while muted that is the one an unmute brings back,
+// never the silence of the mute itself.
+float ChosenMasterVolume(const sSoundSystem& sound)
+{
+    return sound.Muted ? sound.SavedMasterVolume : sound.MasterVolume;
+}
+
+// Sets the chosen master volume; while muted it waits for the unmute, and the sound stays silent.
+void ChooseMasterVolume(sSoundSystem& sound, float volume)
+{
+    if (sound.Muted)
+        sound.SavedMasterVolume = volume;
+    else
+        sound.SetMasterVolume(volume);
+}
+
+// The setting's value as a fraction of its track (not clamped: a hand-edited file may hold any).
 float SettingFraction(Coordinator& coordinator, SettingKey key)
 {
     const sSoundSystem& sound = SoundOf(coordinator);
@@ -61,7 +79,7 @@ float SettingFraction(Coordinator& coordinator, SettingKey key)
     case SettingKey::SfxVolume:
         return sound.EffectsVolume;
     case SettingKey::MasterVolume:
-        return sound.MasterVolume;
+        return ChosenMasterVolume(sound);
     case SettingKey::CameraSensitivity:
         return sInputSystem::CameraSensitivity() / SensitivityRange;
     default:
@@ -69,8 +87,9 @@ float SettingFraction(Coordinator& coordinator, SettingKey key)
     }
 }
 
-// Sets the setting from a track fraction. A muted sound keeps its volumes unless `evenWhenMuted`
-// (the plus and minus buttons); the camera sensitivity is never muted.
+// Sets the setting from a track fraction. A muted sound keeps its music and effect volumes unless
+// `evenWhenMuted` (the plus and minus buttons); a master knob moved while muted sets the volume the
+// unmute restores. The camera sensitivity is never muted.
 void ApplyFraction(Coordinator& coordinator, SettingKey key, float fraction, bool evenWhenMuted)
 {
     sSoundSystem& sound = SoundOf(coordinator);
@@ -86,8 +105,7 @@ void ApplyFraction(Coordinator& coordinator, SettingKey key, float fraction, boo
             sound.SetEffectsVolume(fraction);
         break;
     case SettingKey::MasterVolume:
-        if (!keepVolumes)
-            sound.SetMasterVolume(fraction);
+        ChooseMasterVolume(sound, fraction);
         break;
     case SettingKey::CameraSensitivity:
         sInputSystem::CameraSensitivity() = fraction * SensitivityRange;
@@ -152,7 +170,9 @@ void bUIButtonBehaviour::StartSlider(Coordinator& coordinator)
         const Vector2 camera = CameraPosition(coordinator);
         SliderMinPoint = Offset(camera, MinPosX, MinPosY);
         SliderMaxPoint = Offset(camera, MaxPosX, MaxPosY);
-        const float value = SettingFraction(coordinator, SliderBehaviour);
+        // A stored value beyond the track shows at its end; the value itself is kept until the
+        // knob is moved.
+        const float value = std::clamp(SettingFraction(coordinator, SliderBehaviour), 0.0f, 1.0f);
         if (Transform* transform = coordinator.GetComponent<Transform>(entity))
         {
             MoveByHand(*transform, {SliderMinPoint.x + (SliderMaxPoint.x - SliderMinPoint.x) * value, SliderMinPoint.y});
@@ -231,7 +251,7 @@ void bUIButtonBehaviour::ResetSoundSettings(Coordinator& coordinator)
     sSoundSystem& sound = SoundOf(coordinator);
     sound.SetMusicVolume(ResetVolume);
     sound.SetEffectsVolume(ResetVolume);
-    sound.SetMasterVolume(ResetVolume);
+    ChooseMasterVolume(sound, ResetVolume);
     sInputSystem::CameraSensitivity() = ResetSensitivity;
     // Each knob goes to the middle of its track in its next Update.
     for (Entity knob : AffectSliderEntities)
@@ -277,7 +297,9 @@ void bUIButtonBehaviour::StepSlider(Coordinator& coordinator)
         return;
 
     const float top = SettingTop(step->key);
-    const float value = std::clamp(SettingValue(coordinator, step->key) + step->change, 0.0f, top);
+    // A value beyond the track steps from the end where its knob shows.
+    const float shown = std::clamp(SettingValue(coordinator, step->key), 0.0f, top);
+    const float value = std::clamp(shown + step->change, 0.0f, top);
     const float fraction = value / top;
     const Vector2 min = slider->SliderMinPoint;
     const Vector2 max = slider->SliderMaxPoint;

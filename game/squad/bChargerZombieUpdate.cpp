@@ -124,7 +124,9 @@ void bChargerZombie::Update(Coordinator& coordinator)
 
     if (Target != NO_ENTITY)
         ActOnTarget(coordinator, blockAllowed);
-    else
+    // Not an else: a soldier knocked out of reach this frame is tracked from this frame on, not
+    // struck again as the nearest one in the next.
+    if (Target == NO_ENTITY)
         SearchForTrackedPlayer(coordinator, transform->position);
 
     if (ChargerState == StateCharging)

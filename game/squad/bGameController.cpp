@@ -301,8 +301,10 @@ void bGameController::SkipCutsceneEffects(Coordinator& coordinator)
             continue;
         if (image->FXDuration <= 0.0f)
             image->active = false;
+        // The flicker ends rather than stopping its clock where it stands (perhaps unseen): it
+        // shows again and hands its queue on.
         if (image->ImageFX == ImageEffect::Flicker)
-            image->FXDuration = 0.0f;
+            image->FXDuration = image->FXRemaining = 0.0f;
     }
     const std::vector<Entity> texts(coordinator.GetSystem<sFontSystem>()->entities.begin(),
                                     coordinator.GetSystem<sFontSystem>()->entities.end());

@@ -253,10 +253,13 @@ void bSpitterZombie::Retreat(Coordinator& coordinator)
             Arrived = false;
             RetreatMode = RetreatHiding;
         }
-        else if (!ReturnRequested && LastThreat != NO_ENTITY)
+        else if (!ReturnRequested)
         {
-            if (const Vector2* threat = PositionOf(coordinator, LastThreat))
-                PathTo(coordinator, *threat);
+            // A threat that died leaves nowhere to walk back to: the walk ends where it stands,
+            // so it can spit at the next soldier in range.
+            if (LastThreat != NO_ENTITY)
+                if (const Vector2* threat = PositionOf(coordinator, LastThreat))
+                    PathTo(coordinator, *threat);
             ReturnRequested = true;
         }
     }
@@ -280,6 +283,8 @@ bool bSpitterZombie::FollowPath(Coordinator& coordinator, const Vector2& positio
 
 void bSpitterZombie::ScanSoldiers(Coordinator& coordinator, const Vector2& position)
 {
+    // Chosen afresh every frame: a soldier who stepped out of sight is not spat at through a wall.
+    Target = NO_ENTITY;
     if (coordinator.BroadphaseGrid)
         CircleHits(coordinator, *coordinator.BroadphaseGrid, position, TriggerRange, SoldierTags(), candidates);
     else

@@ -74,6 +74,7 @@ void WriteAssetTree()
     F::WriteText("Resources/images/Level/Walls/Wall.old.png", "");
     F::WriteText("Resources/images/Level/Walls/.gitkeep", "");
     F::WriteText("Resources/images/Level/Walls/x.y", "");
+    F::WriteText("Resources/images/Level/Walls/ab.c", ""); // four characters: kept in place
     F::WriteText("Resources/images/Menu/Buttons/Play.bmp", "");
     F::WriteText("Resources/images/Menu/Buttons/button.PNG", "");
     // Shaders: one folder per program; a folder missing a half adds nothing.
@@ -126,6 +127,7 @@ TEST(AssetScan, RecordsEveryKindInScanOrder)
     EXPECT_EQ(DescribeAll(resources.PendingImages),
               (std::vector<std::string>{
                   "A @ Resources/images/Level/Props/A.png",
+                  "ab @ Resources/images/Level/Walls/ab.c",
                   "Wall @ Resources/images/Level/Walls/Wall.old.png",
                   "Wall @ Resources/images/Level/Walls/Wall.png",
                   "button @ Resources/images/Menu/Buttons/button.PNG",
@@ -153,6 +155,7 @@ TEST(AssetScan, RecordsEveryKindInScanOrder)
              "Unsupported font format found (Use ttf/otf): font.woff",
              "Skipped image file with too short a name: x.y",
              "Unsupported Image Texture found (Use png/bmp): button.PNG",
+             "Unsupported Image Texture found (Use png/bmp): ab.c",
              "Add in the other half of the shader pair (Use frag/vert): Half.vert",
              "Unsupported shader file found (Use frag/vert): Lit.vert.bak",
              "Unsupported Editor_Resources Image Texture found (Use png/bmp): x.tga",

@@ -228,12 +228,14 @@ TEST_F(SettingsTest, EveryValueIsWrittenInItsPlaceAndReadBack)
     EXPECT_EQ(sound.MusicVolume, 0.25f);
     EXPECT_EQ(sInputSystem::CameraSensitivity(), 22.5f);
 
-    // The sound system's Init mutes it as the user's mute; written back, it is that mute.
+    // The sound system's Init mutes it as the user's mute; written back, it is that mute beside
+    // the volume it silenced, not a master of 0 that would be lost.
     WindowState::width = size.width;
     WindowState::height = size.height;
     sound.Init(*again);
+    EXPECT_EQ(sound.MasterVolume, 0.0f);
     SaveConfig(*again);
-    EXPECT_EQ(Read(), PlayedWith("All Vol", "0.0"));
+    EXPECT_EQ(Read(), PlayedText);
     sound.Unmute(true);
     EXPECT_EQ(sound.MasterVolume, 0.8f);
 }

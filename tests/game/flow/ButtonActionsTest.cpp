@@ -1,5 +1,6 @@
 #include "ScreenElementTesting.h"
 #include "support/FrontEndGame.h"
+#include "support/SoundProbe.h"
 
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
@@ -86,6 +87,48 @@ TEST(ButtonActions, ContinueShowsTheCutsceneTheStoryHasReachedOrTheLevelSelect)
         EXPECT_EQ(Requested(*game), c.destination);
         for (int cutscene = 0; cutscene < 4; ++cutscene)
             EXPECT_EQ(SettingsMember(*game, keys[cutscene]), c.shown[cutscene] ? "true" : "false") << keys[cutscene];
+    }
+}
+
+TEST(ButtonActions, ContinueOrNewGameWhileTheDoorsOpenIsNotTakenAndMarksNothing)
+{
+    // A new player who clicks at once: the doors would drop the request, so the click must not
+    // mark the first cutscene seen (it would never be shown).
+    {
+        const auto game = StartFrontEnd(MainMenu);
+        ASSERT_NE(TransitionScreenInstance(), nullptr);
+        ASSERT_EQ(TransitionScreenInstance()->DoorMode, bTransitionScreen::DoorsOpening);
+        SoundProbe click(game->Sound(), "Click9_false_SFX_");
+        ClickOn(*game, "Continue_Button");
+        EXPECT_FALSE(click.Played());
+        EXPECT_EQ(Requested(*game), "");
+        EXPECT_FALSE(game->coordinator->CutsceneCleared["First Cutscene"]);
+        EXPECT_NE(SettingsMember(*game, "First Cutscene Cleared"), "true") << "nothing saved";
+
+        // Once the doors stand open the same click is taken.
+        WaitForOpenDoors(*game);
+        ClickOn(*game, "Continue_Button");
+        EXPECT_TRUE(click.Played());
+        EXPECT_EQ(Requested(*game), "Resources/Cutscene.json");
+        EXPECT_EQ(SettingsMember(*game, "First Cutscene Cleared"), "true");
+        // While the doors close toward it, another scene target is not taken either.
+        ClickOn(*game, "NewGame_Button");
+        game->RunFrames(1);
+        click.Played();
+        ClickOn(*game, "NewGame_Yes_Button");
+        EXPECT_FALSE(click.Played());
+        EXPECT_EQ(Requested(*game), "Resources/Cutscene.json");
+    }
+    {
+        // New Game confirmed before the doors are open keeps the progress of the save.
+        const auto game = StartFrontEnd(MainMenu, {{"Unlocked Farmhouse", "true"}, {"First Cutscene Cleared", "true"}});
+        ClickOn(*game, "NewGame_Button");
+        game->RunFrames(1);
+        ASSERT_EQ(TransitionScreenInstance()->DoorMode, bTransitionScreen::DoorsOpening);
+        ClickOn(*game, "NewGame_Yes_Button");
+        EXPECT_EQ(Requested(*game), "");
+        EXPECT_TRUE(game->coordinator->LevelUnlocked[1]);
+        EXPECT_EQ(SettingsMember(*game, "Unlocked Farmhouse"), "true");
     }
 }
 

@@ -127,6 +127,33 @@ TEST(CameraBehaviour, QueuedMovesChainFromWhereTheLastOneEnds)
     EXPECT_LE(rest, 33) << "three dropped moves and 30 steps of 10";
 }
 
+TEST(CameraBehaviour, AMoveQueuedWhileAnotherPlaysStartsWhereThatOneEnds)
+{
+    {
+        // The same pan asked for again a third of the way there (a quick second throw key):
+        // the camera still stops on it.
+        const CameraGame world;
+        world.Camera().QueueMove(world.World(), 0.5f, {1260.0f, 540.0f});
+        for (int frame = 0; frame < 10; ++frame)
+            world.Frame();
+        world.Camera().QueueMove(world.World(), 0.5f, {1260.0f, 540.0f});
+        world.FramesUntilIdle();
+        EXPECT_EQ(world.Place().x, 1260.0f);
+        EXPECT_EQ(world.Place().y, 540.0f);
+    }
+    {
+        // Queued behind an eased move, it starts where the eased move lands.
+        const CameraGame world;
+        world.Camera().StartEasedMove(world.World(), 1.0f, {1560.0f, 540.0f}, 1080.0f);
+        for (int frame = 0; frame < 20; ++frame)
+            world.Frame();
+        world.Camera().QueueMove(world.World(), 0.5f, {1560.0f, 840.0f});
+        world.FramesUntilIdle();
+        EXPECT_NEAR(world.Place().x, 1560.0f, 0.5f);
+        EXPECT_NEAR(world.Place().y, 840.0f, 0.5f);
+    }
+}
+
 TEST(CameraBehaviour, AnEasedMoveStartsAndEndsSlowAndLandsOnItsTargetAndHeight)
 {
     const CameraGame world;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -146,6 +147,36 @@ TEST(HudMarkers, SitOnTheViewEdgeClearOfTheHudAndPointAtTheSoldier)
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_FLOAT_EQ(coordinator.GetComponent<Transform>(Hud().OffscreenMarkers[i])->position.x, before[i].x);
     EXPECT_EQ(coordinator.PauseQueue.Commands().size(), commands);
+}
+
+TEST(HudMarkers, BelowTheViewTheHeightRunsOnWithoutAJumpAtEveryZoom)
+{
+    const auto game = HudGame("Squad4.json");
+    Coordinator& coordinator = *game->coordinator;
+    const Entity marker = Hud().OffscreenMarkers[3];
+    for (const float s : {0.83f, 1.0f, 1.85f})
+    {
+        SCOPED_TRACE(s);
+        // A view of 1920 x 1080 screen pixels around (960, 540) at scale s.
+        const float left = 960.0f - 960.0f * s;
+        const float right = 960.0f + 960.0f * s;
+        const float bottom = 540.0f - 540.0f * s;
+        const float top = 540.0f + 540.0f * s;
+        const auto heightAt = [&](float x) {
+            bHUD::UpdateOffscreenMarker(coordinator, {x, bottom - 100.0f}, 2, right, left, top, bottom, s);
+            return coordinator.GetComponent<Transform>(marker)->position.y;
+        };
+        // Both ends of both ramps, in screen pixels from the view's left edge.
+        for (const float pixel : {643.0f, 705.0f, 1920.0f - 705.0f, 1920.0f - 643.0f})
+        {
+            const float x = left + pixel * s;
+            const float step = 0.01f;
+            // The ramps' slope leaves a gap of two pixels at most at their far ends.
+            EXPECT_LT(std::fabs(heightAt(x + step) - heightAt(x - step)), 2.1f * s) << "at pixel " << pixel;
+        }
+        // In the middle the marker sits 80 screen pixels up, as on the plain view.
+        EXPECT_NEAR(heightAt(960.0f) - bottom, (30.0f + 80.0f) * s, 1e-3f);
+    }
 }
 
 TEST(HudDeathIcons, OnlyTheNamedSoldiersIconShows)

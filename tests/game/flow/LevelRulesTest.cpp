@@ -127,6 +127,23 @@ TEST(LevelRules, ALevelCountsItsSquadAndZombiesAndOpensFrozen)
     EXPECT_FALSE(IsInSystem<sUIButtonSystem>(level.World(), level.Find("Restart_Button")));
 }
 
+TEST(LevelRules, TheOpeningPanQueuedWhileAMovePlaysStillEndsOnItsPoint)
+{
+    const Level level;
+    bGameLogic& rules = *level.rules;
+    const auto camera = level.game->Behaviour<bCameraBehaviour>("Camera");
+    // A quarter second before the pan is queued, a half-second move begins: it still plays then.
+    ASSERT_GT(level.game->RunFramesUntil([&] { return rules.IntroTimer >= rules.IntroDelay - 0.25f; }, 400), 0);
+    const Vector2 start = PlaceOf(*level.game, "Camera");
+    camera->QueueMove(level.World(), 0.5f, {(start.x + rules.PanToX) * 0.5f, (start.y + rules.PanToY) * 0.5f});
+    ASSERT_GT(level.game->RunFramesUntil([&] { return rules.IntroStarted; }, 60), 0);
+    ASSERT_GT(camera->MoveTimeLeft(), 0.0f);
+    ASSERT_GT(level.game->RunFramesUntil([&] { return rules.TitlesStarted; }, 300), 0);
+    const Vector2 view = PlaceOf(*level.game, "Camera");
+    EXPECT_NEAR(view.x, 1500.0f, 1.0f) << "not pushed on by the rest of the first move";
+    EXPECT_NEAR(view.y, 700.0f, 1.0f);
+}
+
 TEST(LevelRules, TheOpeningPansAfterTheIntroDelayThenPlaysTheTitles)
 {
     const Level level;

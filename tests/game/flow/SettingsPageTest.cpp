@@ -123,6 +123,12 @@ TEST(SettingsPage, PlusMinusAndResetMoveTheKnobsAndSetTheValues)
          [](TestGame& game) { return game.Sound().EffectsVolume; }, 0.0f, 0.0f},
         {"MinusButtonCameraSensitivity", "SliderButtonCameraSensitivity", "Camera Sensitivity", {{"Camera Sensitivity", "0.5"}},
          [](TestGame&) { return sInputSystem::CameraSensitivity(); }, 0.0f, 0.0f},
+        {"PlusButtonCameraSensitivity", "SliderButtonCameraSensitivity", "Camera Sensitivity", {},
+         [](TestGame&) { return sInputSystem::CameraSensitivity(); }, 21.0f, 0.7f},
+        {"PlusButtonCameraSensitivity", "SliderButtonCameraSensitivity", "Camera Sensitivity", {{"Camera Sensitivity", "27"}},
+         [](TestGame&) { return sInputSystem::CameraSensitivity(); }, 30.0f, 1.0f},
+        {"MinusButtonCameraSensitivity", "SliderButtonCameraSensitivity", "Camera Sensitivity", {{"Camera Sensitivity", "40"}},
+         [](TestGame&) { return sInputSystem::CameraSensitivity(); }, 24.0f, 0.8f},
     };
     for (const auto& c : cases)
     {
@@ -142,12 +148,112 @@ TEST(SettingsPage, PlusMinusAndResetMoveTheKnobsAndSetTheValues)
     EXPECT_FLOAT_EQ(game->Sound().MasterVolume, 0.5f);
     EXPECT_FLOAT_EQ(game->Sound().MusicVolume, 0.5f);
     EXPECT_FLOAT_EQ(game->Sound().EffectsVolume, 0.5f);
-    EXPECT_FLOAT_EQ(sInputSystem::CameraSensitivity(), 2.5f);
-    EXPECT_EQ(SettingsMember(*game, "Camera Sensitivity"), "2.5");
+    EXPECT_FLOAT_EQ(sInputSystem::CameraSensitivity(), 15.0f) << "the first run's speed, in the middle";
+    EXPECT_EQ(SettingsMember(*game, "Camera Sensitivity"), "15.0");
     for (const char* name : {"SliderButtonMaster", "SliderButtonMusic", "SliderButtonSFX", "SliderButtonCameraSensitivity"})
     {
         const bUIButtonBehaviour& knob = Knob(*game, name);
         EXPECT_FLOAT_EQ(PlaceOf(*game, name).x, (knob.SliderMinPoint.x + knob.SliderMaxPoint.x) * 0.5f) << name;
+    }
+}
+
+TEST(SettingsPage, EveryKnobAndFillStaysOnItsTrackForAnyStoredValue)
+{
+    const struct
+    {
+        const char* what;
+        SettingsMembers saved;
+        float cameraFraction; // where the camera knob shows
+    } cases[] = {
+        {"a first run", {}, 0.5f},
+        {"a speed beyond the track", {{"Camera Sensitivity", "75"}}, 1.0f},
+        {"a speed below it", {{"Camera Sensitivity", "-3"}}, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto game = OpenSettings(c.saved);
+        for (const char* name : {"Master", "Music", "SFX", "CameraSensitivity"})
+        {
+            SCOPED_TRACE(name);
+            const std::string knobName = std::string("SliderButton") + name;
+            const bUIButtonBehaviour& knob = Knob(*game, knobName);
+            const float min = knob.SliderMinPoint.x;
+            const float max = knob.SliderMaxPoint.x;
+            const float x = PlaceOf(*game, knobName).x;
+            EXPECT_GE(x, min);
+            EXPECT_LE(x, max);
+            // The fill is centred between the track's start and the knob and no longer than the
+            // stretch to the knob allows.
+            const std::string fillName = std::string("Fillbar") + name;
+            EXPECT_FLOAT_EQ(PlaceOf(*game, fillName).x, min + (x - min) * 0.5f);
+            EXPECT_LE(game->Component<Renderer>(fillName)->scaleX, (max - min) * 0.5f + 18.0f);
+        }
+        const bUIButtonBehaviour& camera = Knob(*game, "SliderButtonCameraSensitivity");
+        EXPECT_NEAR(PlaceOf(*game, "SliderButtonCameraSensitivity").x,
+                    camera.SliderMinPoint.x + (camera.SliderMaxPoint.x - camera.SliderMinPoint.x) * c.cameraFraction, 1e-3f);
+    }
+
+    // A stored speed off the track is kept (the edge pan uses it) until its knob is moved.
+    const auto game = OpenSettings({{"Camera Sensitivity", "75"}});
+    ClickOn(*game, "MuteButton");
+    EXPECT_EQ(SettingsMember(*game, "Camera Sensitivity"), "75.0");
+    EXPECT_FLOAT_EQ(sInputSystem::CameraSensitivity(), 75.0f);
+    SaveWatch watch(*game);
+    DragKnob(*game, watch, "SliderButtonCameraSensitivity", Knob(*game, "SliderButtonCameraSensitivity").SliderMinPoint.x);
+    watch.RunFrames(4);
+    EXPECT_FLOAT_EQ(sInputSystem::CameraSensitivity(), 0.0f);
+}
+
+TEST(SettingsPage, WhileMutedTheMasterKnobHoldsTheVolumeTheUnmuteBringsBack)
+{
+    // Muted and quit at 0.8 in an earlier run: the page shows 0.8, and unmuting brings it back
+    // to stay, as the file keeps it.
+    {
+        const auto game = OpenSettings({{"All Vol", "0.8"}, {"Mute", "true"}});
+        sSoundSystem& sound = game->Sound();
+        ASSERT_TRUE(sound.Muted);
+        EXPECT_EQ(sound.MasterVolume, 0.0f);
+        const bUIButtonBehaviour& knob = Knob(*game, "SliderButtonMaster");
+        const float width = knob.SliderMaxPoint.x - knob.SliderMinPoint.x;
+        EXPECT_NEAR(PlaceOf(*game, "SliderButtonMaster").x, knob.SliderMinPoint.x + width * 0.8f, 1e-3f);
+
+        ClickOn(*game, "MuteButton");
+        game->RunFrames(10);
+        EXPECT_FALSE(sound.Muted);
+        EXPECT_FLOAT_EQ(sound.MasterVolume, 0.8f);
+        EXPECT_FLOAT_EQ(sound.gameGroup->GetVolume(), 0.8f);
+        EXPECT_NEAR(std::stod(SettingsMember(*game, "All Vol")), 0.8, 1e-6);
+        EXPECT_EQ(SettingsMember(*game, "Mute"), "false");
+    }
+    // Muting saves the volume beside the mute; a drag or a reset while muted changes the volume
+    // to come back and keeps the game silent.
+    {
+        const auto game = OpenSettings({{"All Vol", "0.6"}});
+        sSoundSystem& sound = game->Sound();
+        ClickOn(*game, "MuteButton");
+        EXPECT_EQ(SettingsMember(*game, "Mute"), "true");
+        EXPECT_NEAR(std::stod(SettingsMember(*game, "All Vol")), 0.6, 1e-6);
+
+        const bUIButtonBehaviour& knob = Knob(*game, "SliderButtonMaster");
+        const float quarter = knob.SliderMinPoint.x + (knob.SliderMaxPoint.x - knob.SliderMinPoint.x) * 0.25f;
+        SaveWatch watch(*game);
+        DragKnob(*game, watch, "SliderButtonMaster", quarter);
+        watch.RunFrames(4);
+        EXPECT_EQ(sound.MasterVolume, 0.0f);
+        EXPECT_EQ(sound.gameGroup->GetVolume(), 0.0f);
+        EXPECT_NEAR(std::stod(SettingsMember(*game, "All Vol")), 0.25, 0.01) << "whole units along the track";
+
+        ClickOn(*game, "ResetButton");
+        game->RunFrames(1);
+        EXPECT_EQ(sound.MasterVolume, 0.0f);
+        EXPECT_EQ(sound.sfxGroup->GetVolume(), 0.0f);
+        EXPECT_NEAR(std::stod(SettingsMember(*game, "All Vol")), 0.5, 1e-6);
+
+        ClickOn(*game, "MuteButton");
+        game->RunFrames(10);
+        EXPECT_FLOAT_EQ(sound.MasterVolume, 0.5f);
+        EXPECT_FLOAT_EQ(PlaceOf(*game, "SliderButtonMaster").x, (knob.SliderMinPoint.x + knob.SliderMaxPoint.x) * 0.5f);
     }
 }
 

@@ -203,6 +203,24 @@ TEST_F(ChargerZombie, StrikesANearSoldierOnceASecond)
         EXPECT_NEAR(blows[i] - blows[i - 1], 60, 2);
 }
 
+TEST_F(ChargerZombie, ASoldierKnockedOutOfReachIsStalkedNotStruckAgain)
+{
+    PlaceEntityAt(coordinator, soldier->entity, {1120.0f, 500.0f});
+    ASSERT_GT(RunUntil([&] { return charger->ChargerState == bChargerZombie::StateMelee; }, 10), 0);
+    // Thrown 200 units off: in the same frame the charger drops the soldier as its melee target
+    // and takes up the track, searching toward it.
+    PlaceEntityAt(coordinator, soldier->entity, {1000.0f, 500.0f});
+    game->RunFrames(1);
+    EXPECT_EQ(charger->Target, NO_ENTITY);
+    EXPECT_EQ(charger->TrackedPlayer, soldier->entity);
+    EXPECT_EQ(charger->ChargerState, bChargerZombie::StateSearching);
+    // Back within reach at once, it stalks the soldier instead of striking it.
+    PlaceEntityAt(coordinator, soldier->entity, {1120.0f, 500.0f});
+    game->RunFrames(1);
+    EXPECT_EQ(charger->ChargerState, bChargerZombie::StateStalking);
+    EXPECT_EQ(charger->Target, soldier->entity);
+}
+
 TEST_F(ChargerZombie, FollowsASoldierOutOfSightAlongAPath)
 {
     ASSERT_GT(RunUntil([&] { return charger->Target == soldier->entity; }), 0);

@@ -93,6 +93,27 @@ TEST_F(SpitterZombie, WindsUpSpitsAndLeavesAPuddleWhereTheSoldierStood)
     EXPECT_EQ(spitter->RetreatMode, bSpitterZombie::RetreatNone); // nobody shot it: it never hides
 }
 
+TEST_F(SpitterZombie, ASoldierWhoStepsBehindAWallIsNotSpatAt)
+{
+    SoundProbe scream(game->Sound(), "SpitterScream_false_SFX_");
+    ASSERT_GT(RunUntil([&] { return spitter->SpitterState == bSpitterZombie::StateWindingUp; }, 5), 0);
+    game->RunFrames(60);
+    ASSERT_FALSE(spitter->HasSpat);
+    // Halfway through the wind-up the soldier is behind the wall, still in range: the wind-up
+    // holds and no spit flies through the wall.
+    PlaceEntityAt(coordinator, soldier->entity, {1700.0f, 500.0f});
+    game->RunFrames(200);
+    EXPECT_FALSE(scream.Played());
+    EXPECT_FALSE(spitter->HasSpat);
+    EXPECT_EQ(spitter->Target, NO_ENTITY);
+    EXPECT_NE(spitter->SpitterState, bSpitterZombie::StateWindingUp);
+    // In sight again, the wind-up goes on from where it held.
+    PlaceEntityAt(coordinator, soldier->entity, {600.0f, 500.0f});
+    const int rest = RunUntil([&] { return spitter->HasSpat; }, 200);
+    EXPECT_GT(rest, 0);
+    EXPECT_LT(rest, 100);
+}
+
 TEST_F(SpitterZombie, ASoldierCloseForTwoSecondsMakesItBurst)
 {
     SoundProbe splat(game->Sound(), "ZombieSplat_false_SFX_");
@@ -147,6 +168,23 @@ TEST_F(SpitterZombie, ShotAtItHidesBehindAWallOutOfSightAfterItsSpit)
     const Vector2 hidden = At(spitter->entity).position;
     EXPECT_NEAR(hidden.x, 1447.0f, 20.0f);
     EXPECT_NEAR(hidden.y, 551.0f, 20.0f);
+}
+
+TEST_F(SpitterZombie, WhenTheSoldierItHidFromDiesItSpitsAgainAtTheNext)
+{
+    SoundProbe scream(game->Sound(), "SpitterScream_false_SFX_");
+    game->RunFrames(1);
+    LivingPlayers() = {soldier->entity}; // the far soldier is not in this level's census
+    spitter->TakeDamage(coordinator, 5.0f, soldier->entity);
+    ASSERT_GT(RunUntil([&] { return spitter->RetreatMode == bSpitterZombie::RetreatHiding; }), 0);
+    ASSERT_TRUE(spitter->HidingSpotFound);
+    ASSERT_TRUE(scream.Played());
+    // The threat dies while it hides; another soldier comes into sight of its hiding spot.
+    soldier->TakeDamage(coordinator, 5000.0f, NO_ENTITY);
+    PlaceEntityAt(coordinator, other->entity, {1900.0f, 551.0f});
+    ASSERT_GT(RunUntil([&] { return spitter->RetreatMode == bSpitterZombie::RetreatReturning; }), 0);
+    EXPECT_EQ(spitter->LastThreat, NO_ENTITY);
+    EXPECT_GT(RunUntil([&] { return scream.Played(); }), 0) << "it spits again";
 }
 
 TEST_F(SpitterZombie, WithoutAHidingSpotItStaysInsteadOfWalkingAway)

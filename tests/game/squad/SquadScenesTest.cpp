@@ -44,6 +44,7 @@ TEST_F(SquadControlTest, ALeftPressInACutsceneCompletesTypingAndHidesUntimedImag
     game->RunFrames(3);
     auto story = game->Behaviour<bFontBehaviour>("Story");
     ASSERT_LT(story->TypedCount, story->FullText.size()) << "still typing";
+    ASSERT_FALSE(game->Behaviour<bImageBehaviour>("AfterFlicker")->active) << "waits for the flicker";
 
     game->Press(LeftButton);
     EXPECT_EQ(game->Component<Font>("Story")->message, "THE NIGHT THEY CAME");
@@ -54,6 +55,10 @@ TEST_F(SquadControlTest, ALeftPressInACutsceneCompletesTypingAndHidesUntimedImag
     EXPECT_EQ(game->Behaviour<bImageBehaviour>("Flickering")->FXDuration, 0.0f);
     game->RunFrames(3);
     EXPECT_EQ(game->Component<Font>("Story")->message, "THE NIGHT THEY CAME");
+    // The flicker is over, not frozen: it shows, and what it hands on to follows.
+    EXPECT_TRUE(IsDrawn(game->Find("Flickering")));
+    EXPECT_TRUE(game->Behaviour<bImageBehaviour>("AfterFlicker")->active);
+    EXPECT_TRUE(IsDrawn(game->Find("AfterFlicker")));
 }
 
 TEST_F(SquadControlTest, DebugKeysActOnlyWithCheatsAllowed)
