@@ -1,0 +1,167 @@
+#include "support/FrontEndGame.h"
+#include "support/LevelPlayer.h"
+
+#include "engine/components/Identifier.h"
+#include "engine/components/Transform.h"
+#include "engine/systems/sRendererSystem.h"
+#include "engine/systems/sUIButtonSystem.h"
+#include "game/flow/PublishedInstances.h"
+#include "game/flow/bUIButtonBehaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// The front end and a level played at the window sizes players have, wide and narrow: every
+// button shown lies wholly in the window, the pointer at its drawn middle is over it, a click there
+// does what the button says, and the game's cursor stands under the pointer.
+
+namespace
+{
+const std::string Logo = "Resources/LogoScene.json";
+const std::string MainMenu = "Resources/mainMenu.json";
+constexpr int SpaceKey = 32;
+
+struct WindowSize
+{
+    int width;
+    int height;
+};
+
+std::string NameOf(TestGame& game, Entity entity)
+{
+    const Identifier* identifier = game.coordinator->GetComponent<Identifier>(entity);
+    return identifier != nullptr ? identifier->name : "?";
+}
+
+std::vector<std::string> ShownButtons(TestGame& game)
+{
+    std::vector<std::string> names;
+    for (Entity entity : game.coordinator->GetSystem<sRendererSystem>()->entities)
+        if (const auto button = game.coordinator->GetBehaviourAs<bUIButtonBehaviour>(entity); button && button->active)
+            names.push_back(NameOf(game, entity));
+    return names;
+}
+
+// The entity the button system finds under the pointer this frame; NO_ENTITY for none.
+Entity UnderPointer(TestGame& game)
+{
+    const auto& hits = game.coordinator->GetSystem<sUIButtonSystem>()->hits;
+    return hits.empty() ? NO_ENTITY : hits.rbegin()->second;
+}
+
+// The game's cursor stands where the pointer is: within the whole world unit the game keeps it
+// to, under two pixels on these screens.
+void ExpectCursorUnderPointer(TestGame& game, long x, long y, const std::string& where)
+{
+    const Transform* cursor = game.coordinator->GetComponent<Transform>(game.coordinator->CursorEntity);
+    if (game.coordinator->CursorEntity == 0 || cursor == nullptr)
+        return;
+    const CursorPoint shown = game.WindowPointOf(cursor->position.x, cursor->position.y);
+    EXPECT_LE(std::abs(shown.x - x), 2) << where << ": cursor drawn at " << shown.x << "," << shown.y;
+    EXPECT_LE(std::abs(shown.y - y), 2) << where << ": cursor drawn at " << shown.x << "," << shown.y;
+}
+
+// Every button shown is wholly inside the window, and with the pointer at its drawn middle the
+// game finds that button there.
+void ExpectButtonsUsable(TestGame& game, const std::string& where)
+{
+    const std::vector<std::string> buttons = ShownButtons(game);
+    EXPECT_FALSE(buttons.empty()) << where;
+    const float width = static_cast<float>(game.coordinator->Screen.framebufferWidth);
+    const float height = static_cast<float>(game.coordinator->Screen.framebufferHeight);
+    for (const std::string& name : buttons)
+    {
+        TestGame::PixelBox box;
+        ASSERT_TRUE(game.DrawnBox(name, box)) << where << ": " << name;
+        EXPECT_TRUE(box.left >= -0.5f && box.top >= -0.5f && box.right <= width + 0.5f && box.bottom <= height + 0.5f)
+            << where << ": " << name << " drawn at " << box.left << "," << box.top << " to " << box.right << ","
+            << box.bottom;
+        const CursorPoint centre = game.DrawnCentre(name);
+        game.MoveCursor(centre.x, centre.y);
+        game.RunFrames(1);
+        EXPECT_EQ(NameOf(game, UnderPointer(game)), name) << where << ": pointer at " << centre.x << "," << centre.y;
+        ExpectCursorUnderPointer(game, centre.x, centre.y, where + ", over " + name);
+    }
+}
+
+void ClickWhereDrawn(TestGame& game, const std::string& name)
+{
+    ASSERT_NE(game.Find(name), NO_ENTITY) << name;
+    const CursorPoint centre = game.DrawnCentre(name);
+    game.ClickAndSettle(centre.x, centre.y);
+}
+
+bool Shown(TestGame& game, const std::string& name)
+{
+    const auto button = game.Behaviour<bUIButtonBehaviour>(name);
+    return button != nullptr && button->active && IsDrawn(game, name);
+}
+
+class ScreenSizes : public testing::TestWithParam<WindowSize>
+{
+};
+}
+
+TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreDrawn)
+{
+    const WindowSize size = GetParam();
+    const auto game = TestGame::WithSettings(FrontEndSettings(Logo, {{"Unlocked Farmhouse", "true"},
+                                                                      {"First Cutscene Cleared", "true"},
+                                                                      {"Second Cutscene Cleared", "true"},
+                                                                      {"Tutorial 1 Cleared", "true"}}));
+    game->UseFramebuffer(size.width, size.height);
+    game->RunFrames(10);
+    game->Tap(SpaceKey);
+    ASSERT_EQ(game->coordinator->CurrentScene, MainMenu);
+    EXPECT_EQ(game->coordinator->WindowWidth, size.width);
+    EXPECT_EQ(game->coordinator->WindowHeight, size.height);
+
+    ExpectButtonsUsable(*game, "main menu");
+    ClickWhereDrawn(*game, "Settings_Menu_Button");
+    game->RunFrames(1);
+    ASSERT_TRUE(Shown(*game, "Settings_Back_Button")) << "the settings page opens";
+    ExpectButtonsUsable(*game, "settings page");
+    ClickWhereDrawn(*game, "Settings_Back_Button");
+    game->RunFrames(1);
+    ASSERT_TRUE(Shown(*game, "NewGame_Button")) << "back on the main menu";
+
+    ClickWhereDrawn(*game, "NewGame_Button");
+    game->RunFrames(1);
+    ASSERT_TRUE(Shown(*game, "NewGame_Yes_Button"));
+    ClickWhereDrawn(*game, "NewGame_Yes_Button");
+    ASSERT_GE(RunUntilScene(*game, "Resources/Cutscene.json", 150), 0);
+    game->RunFrames(120);
+    ExpectButtonsUsable(*game, "cutscene");
+    // A click finishes the line being typed; Skip then leads on.
+    game->ClickAndSettle(size.width / 2, size.height / 2);
+    ClickWhereDrawn(*game, "Cutscene_Skip_Button");
+    ASSERT_GE(RunUntilScene(*game, "Resources/LevelSelect.json", 150), 0);
+    WaitForOpenDoors(*game);
+
+    ExpectButtonsUsable(*game, "level select");
+    ClickWhereDrawn(*game, "AbandonedHouse_Button");
+    ASSERT_GE(RunUntilScene(*game, "Resources/Level_AbandonedHouse.json", 150), 0);
+    LevelPlayer player(*game);
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    // The level's view fills the window: its height is the reference zoom, its width follows the
+    // window's proportions.
+    EXPECT_FLOAT_EQ(game->coordinator->AspectRatio, static_cast<float>(size.width) / static_cast<float>(size.height));
+    ExpectButtonsUsable(*game, "level");
+    ClickWhereDrawn(*game, "Pause_Button");
+    game->RunFrames(1);
+    ASSERT_EQ(player.State(), GameState::Paused);
+    ExpectButtonsUsable(*game, "pause menu");
+    ClickWhereDrawn(*game, "Resume_Game_Button");
+    game->RunFrames(2);
+    EXPECT_EQ(player.State(), GameState::Playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayersScreens, ScreenSizes,
+                         testing::Values(WindowSize{1280, 720}, WindowSize{1366, 768}, WindowSize{1920, 1080},
+                                         WindowSize{2560, 1440}, WindowSize{3440, 1440}, WindowSize{1280, 1024}),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
