@@ -42,14 +42,22 @@ float ScreenFit::InterfaceScale() const
                     static_cast<float>(picture.height) / ReferenceHeight);
 }
 
+// The units the picture shows along one side, at least the reference extent; less than a pixel
+// more (a 16:9 picture rounded to whole pixels) is none.
+static float ShownExtent(int pixels, float scale, float reference)
+{
+    const float shown = static_cast<float>(pixels) / scale;
+    return (shown - reference) * scale < 1.0f ? reference : shown;
+}
+
 float ScreenFit::InterfaceWidth() const
 {
-    return std::max(ReferenceWidth, static_cast<float>(picture.width) / InterfaceScale());
+    return ShownExtent(picture.width, InterfaceScale(), ReferenceWidth);
 }
 
 float ScreenFit::InterfaceHeight() const
 {
-    return std::max(ReferenceHeight, static_cast<float>(picture.height) / InterfaceScale());
+    return ShownExtent(picture.height, InterfaceScale(), ReferenceHeight);
 }
 
 ScreenFit FitReferencePicture(int framebufferWidth, int framebufferHeight)

@@ -165,32 +165,43 @@ TEST_P(EntryOnScreen, TheMainMenuFillsTheScreenAndNewGameTakesAClickWhereItIsDra
         << "no window; output:\n" << game.Output();
     ASSERT_TRUE(game.Running()) << game.Output();
 
-    // Past the logo with a key (it ignores the first tenth of a second), then the menu settles.
-    std::this_thread::sleep_for(1s);
-    screen.Tap(XK_space);
-    std::this_thread::sleep_for(3s);
+    // Past the logo with a key (it ignores the first tenth of a second): a software renderer on a
+    // large screen may take a while. The menu's picture then reaches every edge of the screen (the
+    // bars of a 1366 by 768 screen are under a pixel wide).
+    const auto fills = [&](const Extent& lit) {
+        return lit.left <= 1 && lit.top <= 1 && lit.right >= width - 2 && lit.bottom >= height - 2;
+    };
+    Extent lit{};
+    const bool menuShown = WaitFor(
+        [&] {
+            if (!game.Running())
+                return true;
+            screen.Tap(XK_space);
+            std::this_thread::sleep_for(1s);
+            lit = LitExtent(screen.Capture(), width, height);
+            return fills(lit);
+        },
+        Patience);
     ASSERT_TRUE(game.Running()) << game.Output();
-
-    // The menu's picture reaches every edge of the screen (the bars of a 1366 by 768 screen are
-    // under a pixel wide).
-    const std::vector<std::uint32_t> shown = screen.Capture();
-    ASSERT_EQ(shown.size(), static_cast<std::size_t>(width) * height);
-    const Extent lit = LitExtent(shown, width, height);
-    EXPECT_LE(lit.left, 1);
-    EXPECT_LE(lit.top, 1);
-    EXPECT_GE(lit.right, width - 2);
-    EXPECT_GE(lit.bottom, height - 2);
+    EXPECT_TRUE(menuShown) << "lit from " << lit.left << "," << lit.top << " to " << lit.right << "," << lit.bottom;
+    // A frame or two more, so that the menu takes clicks.
+    std::this_thread::sleep_for(2s);
 
     // New Game, then Yes in its confirmation: a new game's progress is written at once.
-    const std::string before = game.Settings();
+    const auto newGameWritten = [&] {
+        return game.Settings().find("\"First Cutscene Cleared\": true") != std::string::npos;
+    };
     const ShownPixel newGame = WhereShown(screen, 960.0f, 660.0f);
-    screen.Click(newGame.x, newGame.y);
-    std::this_thread::sleep_for(1s);
     const ShownPixel yes = WhereShown(screen, 820.0f, 430.0f);
-    screen.Click(yes.x, yes.y);
-    EXPECT_TRUE(WaitFor([&] { return game.Settings().find("\"First Cutscene Cleared\": true") != std::string::npos; },
-                        30s))
-        << "settings:\n" << game.Settings() << "\noutput:\n" << game.Output();
+    screen.Click(newGame.x, newGame.y);
+    bool written = false;
+    for (int attempt = 0; attempt < 3 && !written; ++attempt)
+    {
+        std::this_thread::sleep_for(2s);
+        screen.Click(yes.x, yes.y);
+        written = WaitFor(newGameWritten, 20s);
+    }
+    EXPECT_TRUE(written) << "settings:\n" << game.Settings() << "\noutput:\n" << game.Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EntryOnScreen, testing::Values(std::make_pair(1366, 768), std::make_pair(2560, 1440)),

@@ -36,13 +36,22 @@ std::string NameOf(TestGame& game, Entity entity)
     return identifier != nullptr ? identifier->name : "?";
 }
 
-std::vector<std::string> ShownButtons(TestGame& game)
+// The buttons drawn now (a name can also belong to a hidden copy).
+std::vector<Entity> ShownButtons(TestGame& game)
 {
-    std::vector<std::string> names;
+    std::vector<Entity> shown;
     for (Entity entity : game.coordinator->GetSystem<sRendererSystem>()->entities)
         if (const auto button = game.coordinator->GetBehaviourAs<bUIButtonBehaviour>(entity); button && button->active)
-            names.push_back(NameOf(game, entity));
-    return names;
+            shown.push_back(entity);
+    return shown;
+}
+
+Entity ShownButtonNamed(TestGame& game, const std::string& name)
+{
+    for (Entity entity : ShownButtons(game))
+        if (NameOf(game, entity) == name)
+            return entity;
+    return NO_ENTITY;
 }
 
 // The entity the button system finds under the pointer this frame; NO_ENTITY for none.
@@ -68,36 +77,38 @@ void ExpectCursorUnderPointer(TestGame& game, long x, long y, const std::string&
 // game finds that button there.
 void ExpectButtonsUsable(TestGame& game, const std::string& where)
 {
-    const std::vector<std::string> buttons = ShownButtons(game);
+    const std::vector<Entity> buttons = ShownButtons(game);
     EXPECT_FALSE(buttons.empty()) << where;
     const float width = static_cast<float>(game.coordinator->Screen.framebufferWidth);
     const float height = static_cast<float>(game.coordinator->Screen.framebufferHeight);
-    for (const std::string& name : buttons)
+    for (const Entity button : buttons)
     {
+        const std::string name = NameOf(game, button);
         TestGame::PixelBox box;
-        ASSERT_TRUE(game.DrawnBox(name, box)) << where << ": " << name;
+        ASSERT_TRUE(game.DrawnBox(button, box)) << where << ": " << name;
         EXPECT_TRUE(box.left >= -0.5f && box.top >= -0.5f && box.right <= width + 0.5f && box.bottom <= height + 0.5f)
             << where << ": " << name << " drawn at " << box.left << "," << box.top << " to " << box.right << ","
             << box.bottom;
-        const CursorPoint centre = game.DrawnCentre(name);
+        const CursorPoint centre = game.DrawnCentre(button);
         game.MoveCursor(centre.x, centre.y);
         game.RunFrames(1);
-        EXPECT_EQ(NameOf(game, UnderPointer(game)), name) << where << ": pointer at " << centre.x << "," << centre.y;
+        EXPECT_EQ(UnderPointer(game), button) << where << ": " << name << " not under the pointer at " << centre.x << ","
+                                              << centre.y << " (" << NameOf(game, UnderPointer(game)) << " is)";
         ExpectCursorUnderPointer(game, centre.x, centre.y, where + ", over " + name);
     }
 }
 
 void ClickWhereDrawn(TestGame& game, const std::string& name)
 {
-    ASSERT_NE(game.Find(name), NO_ENTITY) << name;
-    const CursorPoint centre = game.DrawnCentre(name);
+    const Entity button = ShownButtonNamed(game, name);
+    ASSERT_NE(button, NO_ENTITY) << name << " is not shown";
+    const CursorPoint centre = game.DrawnCentre(button);
     game.ClickAndSettle(centre.x, centre.y);
 }
 
 bool Shown(TestGame& game, const std::string& name)
 {
-    const auto button = game.Behaviour<bUIButtonBehaviour>(name);
-    return button != nullptr && button->active && IsDrawn(game, name);
+    return ShownButtonNamed(game, name) != NO_ENTITY;
 }
 
 class ScreenSizes : public testing::TestWithParam<WindowSize>
@@ -108,10 +119,12 @@ class ScreenSizes : public testing::TestWithParam<WindowSize>
 TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreDrawn)
 {
     const WindowSize size = GetParam();
+    // The camera sensitivity within its slider's range (2.5 is the slider's middle).
     const auto game = TestGame::WithSettings(FrontEndSettings(Logo, {{"Unlocked Farmhouse", "true"},
                                                                       {"First Cutscene Cleared", "true"},
                                                                       {"Second Cutscene Cleared", "true"},
-                                                                      {"Tutorial 1 Cleared", "true"}}));
+                                                                      {"Tutorial 1 Cleared", "true"},
+                                                                      {"Camera Sensitivity", "2.5"}}));
     game->UseFramebuffer(size.width, size.height);
     game->RunFrames(10);
     game->Tap(SpaceKey);

@@ -226,7 +226,11 @@ CursorPoint TestGame::WindowPointOf(float worldX, float worldY) const
 
 bool TestGame::DrawnBox(const std::string& name, PixelBox& box) const
 {
-    const Entity entity = Find(name);
+    return DrawnBox(Find(name), box);
+}
+
+bool TestGame::DrawnBox(Entity entity, PixelBox& box) const
+{
     const Transform* transform = entity == NO_ENTITY ? nullptr : coordinator->GetComponent<Transform>(entity);
     const Renderer* renderer = entity == NO_ENTITY ? nullptr : coordinator->GetComponent<Renderer>(entity);
     if (transform == nullptr || renderer == nullptr)
@@ -266,8 +270,13 @@ bool TestGame::DrawnBox(const std::string& name, PixelBox& box) const
 
 CursorPoint TestGame::DrawnCentre(const std::string& name) const
 {
+    return DrawnCentre(Find(name));
+}
+
+CursorPoint TestGame::DrawnCentre(Entity entity) const
+{
     PixelBox box;
-    if (!DrawnBox(name, box))
+    if (!DrawnBox(entity, box))
         return {-1, -1};
     return {std::lround((box.left + box.right) * 0.5f), std::lround((box.top + box.bottom) * 0.5f)};
 }

@@ -80,8 +80,10 @@ public:
         float bottom = 0.0f;
     };
     bool DrawnBox(const std::string& name, PixelBox& box) const;
-    // The middle of DrawnBox, in whole pixels.
+    bool DrawnBox(Entity entity, PixelBox& box) const;
+    // The middle of DrawnBox, in whole pixels; (-1, -1) when there is none.
     CursorPoint DrawnCentre(const std::string& name) const;
+    CursorPoint DrawnCentre(Entity entity) const;
 
     // The game draws into an offscreen framebuffer of this size from the next frame on, and is
     // told by the platform that its window's framebuffer has it (as a window of that size or a

@@ -102,11 +102,12 @@ void VirtualScreen::MovePointer(int x, int y)
 void VirtualScreen::Click(int x, int y)
 {
     MovePointer(x, y);
-    // A frame of the game must see the pointer over the button, another the button down.
-    std::this_thread::sleep_for(400ms);
+    // A frame of the game must see the pointer over the button, another the button down (frames
+    // of a software renderer on a large screen take a while).
+    std::this_thread::sleep_for(600ms);
     fakeButton(display, 1, True, 0);
     XSync(display, False);
-    std::this_thread::sleep_for(400ms);
+    std::this_thread::sleep_for(600ms);
     fakeButton(display, 1, False, 0);
     XSync(display, False);
 }
