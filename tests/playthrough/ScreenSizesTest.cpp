@@ -6,6 +6,7 @@
 #include "engine/systems/sRendererSystem.h"
 #include "engine/systems/sUIButtonSystem.h"
 #include "game/flow/PublishedInstances.h"
+#include "game/flow/bGameLogic.h"
 #include "game/flow/bUIButtonBehaviour.h"
 
 #include <gtest/gtest.h>
@@ -75,9 +76,34 @@ void ExpectCursorUnderPointer(TestGame& game, long x, long y, const std::string&
 
 // Every button shown is wholly inside the window, and with the pointer at its drawn middle the
 // game finds that button there.
+// Whether the layout puts the button wholly on a 1920 by 1080 screen: the HUD has pieces that
+// reach past the screen's edge there (a portrait slot's lower half), and in a level a button in
+// the world shows only while the view holds it.
+bool WhollyOnTheReferenceScreen(TestGame& game, Entity button)
+{
+    std::shared_ptr<IBehaviour> behaviour;
+    const bool bound = game.coordinator->GetBehaviour(button, behaviour) && behaviour->BindToCamera;
+    const bool level = GameLogicInstance() != nullptr;
+    if (level && !bound)
+        return false;
+    const ScreenFit measured = game.coordinator->Screen;
+    game.coordinator->Screen = level ? FillFramebuffer(1920, 1080) : FitReferencePicture(1920, 1080);
+    TestGame::PixelBox box;
+    const bool placed = game.DrawnBox(button, box);
+    game.coordinator->Screen = measured;
+    return placed && box.left >= -0.5f && box.top >= -0.5f && box.right <= 1920.5f && box.bottom <= 1080.5f;
+}
+
 void ExpectButtonsUsable(TestGame& game, const std::string& where)
 {
-    const std::vector<Entity> buttons = ShownButtons(game);
+    std::vector<Entity> buttons = ShownButtons(game);
+    ASSERT_FALSE(buttons.empty()) << where << ": " << game.coordinator->GetSystem<sRendererSystem>()->entities.size()
+                                  << " drawn, scene " << game.coordinator->CurrentScene << ", pause button "
+                                  << game.Find("Pause_Button") << " active "
+                                  << (game.Behaviour<bUIButtonBehaviour>("Pause_Button") != nullptr &&
+                                      game.Behaviour<bUIButtonBehaviour>("Pause_Button")->active)
+                                  << " drawn " << IsDrawn(game, "Pause_Button");
+    std::erase_if(buttons, [&](Entity button) { return !WhollyOnTheReferenceScreen(game, button); });
     EXPECT_FALSE(buttons.empty()) << where;
     const float width = static_cast<float>(game.coordinator->Screen.framebufferWidth);
     const float height = static_cast<float>(game.coordinator->Screen.framebufferHeight);
@@ -152,6 +178,8 @@ TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreD
     game->ClickAndSettle(size.width / 2, size.height / 2);
     ClickWhereDrawn(*game, "Cutscene_Skip_Button");
     ASSERT_GE(RunUntilScene(*game, "Resources/LevelSelect.json", 150), 0);
+    // The scene's first frames place what it shows.
+    game->RunFrames(2);
     WaitForOpenDoors(*game);
 
     ExpectButtonsUsable(*game, "level select");
@@ -159,6 +187,9 @@ TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreD
     ASSERT_GE(RunUntilScene(*game, "Resources/Level_AbandonedHouse.json", 150), 0);
     LevelPlayer player(*game);
     ASSERT_TRUE(player.WaitUntilPlaying());
+    ASSERT_GE(game->RunFramesUntil([&] { return Shown(*game, "Pause_Button"); }, 600), 0) << "the HUD shows";
+    // The HUD slides in from the edges.
+    game->RunFrames(240);
     // The level's view fills the window: its height is the reference zoom, its width follows the
     // window's proportions.
     EXPECT_FLOAT_EQ(game->coordinator->AspectRatio, static_cast<float>(size.width) / static_cast<float>(size.height));
