@@ -97,12 +97,6 @@ bool WhollyOnTheReferenceScreen(TestGame& game, Entity button)
 void ExpectButtonsUsable(TestGame& game, const std::string& where)
 {
     std::vector<Entity> buttons = ShownButtons(game);
-    ASSERT_FALSE(buttons.empty()) << where << ": " << game.coordinator->GetSystem<sRendererSystem>()->entities.size()
-                                  << " drawn, scene " << game.coordinator->CurrentScene << ", pause button "
-                                  << game.Find("Pause_Button") << " active "
-                                  << (game.Behaviour<bUIButtonBehaviour>("Pause_Button") != nullptr &&
-                                      game.Behaviour<bUIButtonBehaviour>("Pause_Button")->active)
-                                  << " drawn " << IsDrawn(game, "Pause_Button");
     std::erase_if(buttons, [&](Entity button) { return !WhollyOnTheReferenceScreen(game, button); });
     EXPECT_FALSE(buttons.empty()) << where;
     const float width = static_cast<float>(game.coordinator->Screen.framebufferWidth);
@@ -172,7 +166,7 @@ TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreD
     ASSERT_TRUE(Shown(*game, "NewGame_Yes_Button"));
     ClickWhereDrawn(*game, "NewGame_Yes_Button");
     ASSERT_GE(RunUntilScene(*game, "Resources/Cutscene.json", 150), 0);
-    game->RunFrames(120);
+    game->RunFrames(30);
     ExpectButtonsUsable(*game, "cutscene");
     // A click finishes the line being typed; Skip then leads on.
     game->ClickAndSettle(size.width / 2, size.height / 2);
@@ -188,8 +182,14 @@ TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreD
     LevelPlayer player(*game);
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_GE(game->RunFramesUntil([&] { return Shown(*game, "Pause_Button"); }, 600), 0) << "the HUD shows";
-    // The HUD slides in from the edges.
-    game->RunFrames(240);
+    // The HUD slides in from the edges: the pause button stands in its corner once it is in.
+    const auto pauseInCorner = [&] {
+        TestGame::PixelBox box;
+        return game->DrawnBox(ShownButtonNamed(*game, "Pause_Button"), box) && box.right <= size.width + 0.5f &&
+               box.top >= -0.5f;
+    };
+    ASSERT_GE(game->RunFramesUntil(pauseInCorner, 600), 0);
+    game->RunFrames(30);
     // The level's view fills the window: its height is the reference zoom, its width follows the
     // window's proportions.
     EXPECT_FLOAT_EQ(game->coordinator->AspectRatio, static_cast<float>(size.width) / static_cast<float>(size.height));
