@@ -293,6 +293,20 @@ TEST_F(CameraControlTest, PanningSteersFromTheMiddleOfAWindowOfAnySize)
     EXPECT_FLOAT_EQ(Camera().position.y, before.y);
 }
 
+TEST_F(CameraControlTest, AViewWiderThanTheBoundsShowsThemCentred)
+{
+    // 21:9 at the reference zoom: the view is 2580 units wide, more than the bounds' 2000.
+    game.platform.SetFramebufferSize(3440, 1440);
+    coordinator.CameraBounds[0] = 0.0f;
+    coordinator.CameraBounds[1] = 0.0f;
+    coordinator.CameraBounds[2] = 2000.0f;
+    coordinator.CameraBounds[3] = 3000.0f;
+    Camera().position = {300.0f, 1500.0f};
+    game.RunFrames(1);
+    EXPECT_FLOAT_EQ(Camera().position.x, 1000.0f);
+    EXPECT_FLOAT_EQ(Camera().position.y, 1500.0f) << "the height fits: the camera stays";
+}
+
 TEST_F(CameraControlTest, AScriptedMoveBlocksDragAndPanUntilTheCursorLeavesTheEdge)
 {
     // A long scripted move that stays where the camera is: busy, but never moving it.
