@@ -166,7 +166,8 @@ TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreD
     ASSERT_TRUE(Shown(*game, "NewGame_Yes_Button"));
     ClickWhereDrawn(*game, "NewGame_Yes_Button");
     ASSERT_GE(RunUntilScene(*game, "Resources/Cutscene.json", 150), 0);
-    game->RunFrames(30);
+    // The cutscene's opening: its doors open and its first line starts.
+    game->RunFrames(120);
     ExpectButtonsUsable(*game, "cutscene");
     // A click finishes the line being typed; Skip then leads on.
     game->ClickAndSettle(size.width / 2, size.height / 2);
