@@ -70,15 +70,33 @@ void Coordinator::StartUp()
     SystemManager.ForEachSystem([this](const std::string&, sSystemBase& system) { system.Init(*this); });
     // The first scene was loaded without a swap: its lights and walls are gathered here.
     RebuildSceneLighting(*this);
-    if (WindowState::window != nullptr)
-        glfwGetFramebufferSize(WindowState::window, &WindowWidth, &WindowHeight);
+    MeasureScreen();
     for (int code : KeyCodes)
         KeyStates.emplace(code, 0);
+}
+
+void Coordinator::MeasureScreen()
+{
+    int width = 0;
+    int height = 0;
+    const bool measured = CurrentPlatform().FramebufferSize(width, height) && width > 0 && height > 0;
+    if (!measured)
+    {
+        width = Screen.measured ? Screen.framebufferWidth : WindowWidth;
+        height = Screen.measured ? Screen.framebufferHeight : WindowHeight;
+    }
+    const bool fills = SceneFillsWindow != nullptr && SceneFillsWindow();
+    Screen = fills ? FillFramebuffer(width, height) : FitReferencePicture(width, height);
+    Screen.measured = measured || Screen.measured;
+    WindowWidth = Screen.framebufferWidth;
+    WindowHeight = Screen.framebufferHeight;
+    AspectRatio = Screen.Aspect();
 }
 
 void Coordinator::Update()
 {
     HandleFocus();
+    MeasureScreen();
     SystemManager.UpdateSystems(*this, PeformanceOutput);
     ReloadAssetsIfRequested();
     PauseQueue.Apply(*this);
@@ -156,7 +174,8 @@ void Coordinator::SwapScene()
     PauseQueue.Clear();
     if (BroadphaseGrid)
         BroadphaseGrid->Clear();
-    ViewHeight = static_cast<float>(WindowHeight);
+    // The new scene starts at the reference zoom, whatever the window's size.
+    ViewHeight = 1080.0f;
 
     LoadScene(next, *this);
 

@@ -10,6 +10,7 @@
 #include "engine/platform/ImageLoading.h"
 #include "engine/platform/ResourceManager.h"
 #include "engine/systems/GridSpec.h"
+#include "engine/systems/ScreenFit.h"
 
 #include <array>
 #include <bitset>
@@ -46,6 +47,10 @@ public:
     // Once per frame after the frame clock: focus, every system, hot reload, pause commands,
     // destruction, the requested scene swap, and F11.
     void Update();
+    // Reads the framebuffer's size through the platform and fits this frame's picture into it
+    // (Screen, WindowWidth, WindowHeight): filling it in a level, the 16:9 reference picture with
+    // bars elsewhere. Without a size to read (or a minimised window) the last fit stays.
+    void MeasureScreen();
     // After every scene load: every system's OnSceneLoaded (behaviours: Awake, then Start), the
     // pause commands, and the entity named "Camera" (kept from before when there is none).
     void OnSceneLoaded();
@@ -142,9 +147,16 @@ public:
     Matrix2 CameraRotation;
     Matrix3 ViewMatrix;
     float CameraBounds[4] = {0, 0, 0, 0};
+    // World units shown across the picture's height (1080 or the camera's zoom), whatever the
+    // window's pixels.
     float ViewHeight = 1080.0f;
+    // The framebuffer's size in pixels, as measured this frame.
     int WindowHeight = 1080;
     int WindowWidth = 1920;
+    ScreenFit Screen;
+    // Whether the scene now running fills the window (a level) rather than keeping the 16:9
+    // reference picture; set by the game at start-up. Without it every scene keeps 16:9.
+    bool (*SceneFillsWindow)() = nullptr;
     float AspectRatio = 0.0f;
     Matrix3 WorldProjection;
     Matrix3 WorldViewProjection;

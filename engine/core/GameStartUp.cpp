@@ -33,6 +33,7 @@
 #include "engine/systems/sTransformSystem.h"
 #include "engine/systems/sUIButtonSystem.h"
 #include "game/flow/BehaviourRegistration.h"
+#include "game/flow/PublishedInstances.h"
 
 #include <GLFW/glfw3.h>
 
@@ -128,6 +129,8 @@ void RegisterEngine(Coordinator& coordinator)
     if (coordinator.BehaviourSystem == nullptr)
         coordinator.ResolveBehaviourSystem();
     RegisterBehaviours(*coordinator.BehaviourSystem);
+    // A level shows more of its world on a wider screen; every other scene is a 16:9 picture.
+    coordinator.SceneFillsWindow = [] { return GameLogicInstance() != nullptr; };
 }
 
 bool StartGame(Coordinator& coordinator, const GameStartOptions& options)

@@ -29,8 +29,9 @@ struct SoundInfo
 struct Glyph
 {
     std::uint32_t texture = 0; // one-channel red texture of the glyph bitmap
-    Vector2 size;              // bitmap width and rows, pixels
-    Vector2 bearing;           // bitmap left and top, pixels
+    Vector2 size;              // bitmap width and rows, in the text's layout pixels
+    Vector2 bearing;           // bitmap left and top, in the text's layout pixels
+    Vector2 textureSize;       // the bitmap's own width and rows: finer than size (see below)
     std::int32_t advance = 0;  // horizontal advance in 1/64 pixel
 };
 

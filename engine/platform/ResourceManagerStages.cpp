@@ -35,7 +35,11 @@ constexpr std::size_t WindowOpeningDecoders = 3;
 // a few times what the game's first stage needs, far below what could exhaust the machine.
 constexpr std::size_t MostWarmedTextureBytes = 4 * Stage1LargePageHeap;
 
+// Texts are laid out in 48-pixel glyphs (their advances in whole pixels of that size), while the
+// bitmaps are drawn at twice that: a screen text at full scale shows at 64 pixels on a 1440-line
+// screen and must not be magnified there.
 constexpr int GlyphPixelSize = 48;
+constexpr int GlyphRasterScale = 2;
 
 std::string FileNameOf(const std::string& path)
 {
@@ -367,12 +371,14 @@ void ResourceManager::LoadFont(FontRecord record)
         FT_Done_FreeType(library);
         Assert("Freetype error: Failed to create font face");
     }
-    FT_Set_Pixel_Sizes(face, 0, GlyphPixelSize);
-
     FontInfo font;
     for (int code = ' '; code <= '~'; ++code)
     {
-        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
+        FT_Set_Pixel_Sizes(face, 0, GlyphPixelSize);
+        const bool laidOut = FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_DEFAULT) == 0;
+        const std::int32_t advance = laidOut ? static_cast<std::int32_t>(face->glyph->advance.x) : 0;
+        FT_Set_Pixel_Sizes(face, 0, GlyphPixelSize * GlyphRasterScale);
+        if (!laidOut || FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
         {
             FT_Done_Face(face);
             FT_Done_FreeType(library);
@@ -392,9 +398,11 @@ void ResourceManager::LoadFont(FontRecord record)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         Glyph glyph;
         glyph.texture = texture;
-        glyph.size = {static_cast<float>(slot->bitmap.width), static_cast<float>(slot->bitmap.rows)};
-        glyph.bearing = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)};
-        glyph.advance = static_cast<std::int32_t>(slot->advance.x);
+        constexpr float toLayout = 1.0f / static_cast<float>(GlyphRasterScale);
+        glyph.textureSize = {static_cast<float>(slot->bitmap.width), static_cast<float>(slot->bitmap.rows)};
+        glyph.size = {glyph.textureSize.x * toLayout, glyph.textureSize.y * toLayout};
+        glyph.bearing = {static_cast<float>(slot->bitmap_left) * toLayout, static_cast<float>(slot->bitmap_top) * toLayout};
+        glyph.advance = advance;
         font.glyphs.emplace(static_cast<char>(code), glyph);
     }
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/Assert.h"
+#include "engine/platform/WindowFit.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/GraphicsDriver.h"
 #include "engine/platform/native/WindowBackdrop.h"
@@ -30,6 +31,58 @@ static void RequestFocus(GLFWwindow* window)
     WindowState::pendingGlfwError.clear();
 }
 
+static DesktopArea MonitorArea(GLFWmonitor* monitor)
+{
+    DesktopArea area;
+    if (monitor == nullptr)
+        return area;
+    glfwGetMonitorPos(monitor, &area.x, &area.y);
+    if (const GLFWvidmode* mode = glfwGetVideoMode(monitor))
+    {
+        area.width = mode->width;
+        area.height = mode->height;
+    }
+    return area;
+}
+
+static DesktopArea WorkArea(GLFWmonitor* monitor)
+{
+    DesktopArea area;
+    if (monitor != nullptr)
+        glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
+    return area;
+}
+
+// The stored windowed size made to fit the primary monitor's work area with this frame around
+// it; WindowState keeps the size used, so the settings file does too.
+static void FitStoredSize(WindowFrame frame)
+{
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    const ClientSize fitted =
+        FitWindowToWorkArea(WindowState::width, WindowState::height, MonitorArea(primary), WorkArea(primary), frame);
+    WindowState::width = fitted.width;
+    WindowState::height = fitted.height;
+}
+
+static WindowFrame FrameOf(GLFWwindow* window)
+{
+    WindowFrame frame;
+    glfwGetWindowFrameSize(window, &frame.left, &frame.top, &frame.right, &frame.bottom);
+    return frame;
+}
+
+// A windowed window shrinks once its frame is known, when the frame pushes it past the work area.
+static void FitWindowWithFrame(GLFWwindow* window)
+{
+    if (glfwGetWindowMonitor(window) != nullptr)
+        return;
+    const int width = WindowState::width;
+    const int height = WindowState::height;
+    FitStoredSize(FrameOf(window));
+    if (WindowState::width != width || WindowState::height != height)
+        glfwSetWindowSize(window, WindowState::width, WindowState::height);
+}
+
 bool CreateWindowContext(int width, int height, std::string title)
 {
     WindowState::width = width;
@@ -50,12 +103,23 @@ bool CreateWindowContext(int width, int height, std::string title)
     glfwWindowHint(GLFW_GREEN_BITS, 8);
     glfwWindowHint(GLFW_BLUE_BITS, 8);
     glfwWindowHint(GLFW_ALPHA_BITS, 8);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // The desktop may resize the window: every frame draws at the framebuffer's size.
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     RaisePendingGlfwError();
 
+    FitStoredSize(WindowFrame{});
+    // Full screen covers the monitor at the mode it already has, so the desktop never switches
+    // modes for the game.
     GLFWmonitor* monitor = WindowState::fullScreen ? glfwGetPrimaryMonitor() : nullptr;
-    GLFWwindow* window =
-        glfwCreateWindow(WindowState::width, WindowState::height, WindowState::title.c_str(), monitor, nullptr);
+    int openWidth = WindowState::width;
+    int openHeight = WindowState::height;
+    if (const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr)
+    {
+        glfwWindowHint(GLFW_REFRESH_RATE, mode->refreshRate);
+        openWidth = mode->width;
+        openHeight = mode->height;
+    }
+    GLFWwindow* window = glfwCreateWindow(openWidth, openHeight, WindowState::title.c_str(), monitor, nullptr);
     WindowState::window = window;
     // A failure GLFW explains (no OpenGL 4.5 among them) is an assert with its reason.
     RaisePendingGlfwError();
@@ -75,6 +139,7 @@ bool CreateWindowContext(int width, int height, std::string title)
     glfwSetWindowFocusCallback(window, OnWindowFocus);
     RaisePendingGlfwError();
 
+    FitWindowWithFrame(window);
     RequestFocus(window);
 
     const GLenum glewStatus = glewInit();
@@ -105,11 +170,21 @@ void ToggleFullscreen()
     // window will open.
     if (WindowState::window == nullptr)
         return;
-    GLFWmonitor* monitor = WindowState::fullScreen ? glfwGetPrimaryMonitor() : nullptr;
-    glfwSetWindowMonitor(WindowState::window, monitor, 1, 25, WindowState::width, WindowState::height,
-                         GLFW_DONT_CARE);
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = primary != nullptr ? glfwGetVideoMode(primary) : nullptr;
+    if (WindowState::fullScreen && mode != nullptr)
+    {
+        glfwSetWindowMonitor(WindowState::window, primary, 0, 0, mode->width, mode->height, mode->refreshRate);
+    }
+    else
+    {
+        FitStoredSize(WindowFrame{});
+        const DesktopArea area = WorkArea(primary);
+        glfwSetWindowMonitor(WindowState::window, nullptr, area.x + 1, area.y + 25, WindowState::width,
+                             WindowState::height, GLFW_DONT_CARE);
+        FitWindowWithFrame(WindowState::window);
+    }
     RaisePendingGlfwError();
-    glViewport(0, 0, WindowState::width, WindowState::height);
 }
 
 void RequestWindowClose()

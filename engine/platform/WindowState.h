@@ -7,7 +7,8 @@ struct GLFWwindow;
 // The process-wide window values: one instance for the whole run.
 namespace WindowState
 {
-// The size the window was created with (the settings' size); full-screen switches keep it.
+// The windowed client size: the settings' size as fitted to the monitor when the window opened;
+// full-screen switches keep it, and the settings file stores it.
 inline std::int32_t width = 1920;
 inline std::int32_t height = 1080;
 inline std::string title;

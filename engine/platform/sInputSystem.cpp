@@ -5,6 +5,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/Platform.h"
+#include "engine/systems/CameraView.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bCameraBehaviour.h"
 #include "game/flow/bGameLogic.h"
@@ -16,9 +17,6 @@ namespace
 {
 constexpr int LeftButton = 1;
 constexpr int MiddleButton = 4;
-// Edge panning steers from this point of the reference view, whatever the window's size.
-constexpr float PanCentreX = 960.0f;
-constexpr float PanCentreY = 540.0f;
 
 // Key state values (see the class comment); the bits are what GetKeyState tests.
 constexpr int KeyUp = 1;
@@ -50,15 +48,10 @@ void MoveTo(Transform& transform, float x, float y)
     transform.position = {x, y};
 }
 
-// The world point of a window pixel (y up) for the current view.
+// The world point of a framebuffer pixel (y up) for the current view.
 Vector2 WorldPointOf(const Coordinator& coordinator, const Vector2& camera, float x, float y)
 {
-    const float viewHeight = coordinator.ViewHeight;
-    const float viewWidth = coordinator.AspectRatio * viewHeight;
-    const float windowWidth = static_cast<float>(coordinator.WindowWidth);
-    const float windowHeight = static_cast<float>(coordinator.WindowHeight);
-    return {x / windowWidth * viewWidth + (camera.x - viewWidth * 0.5f),
-            y / windowHeight * viewHeight + (camera.y - viewHeight * 0.5f)};
+    return PixelToWorld(coordinator.Screen, camera, coordinator.ViewHeight, x, y);
 }
 
 bool CameraControlsAllowed()
@@ -106,7 +99,7 @@ void sInputSystem::UpdateCursorPosition(Coordinator& coordinator)
     ClientPoint client;
     if (!CurrentPlatform().CursorPosition(client))
         return;
-    const long flippedY = static_cast<long>(WindowState::height) - client.y;
+    const long flippedY = static_cast<long>(coordinator.Screen.framebufferHeight) - client.y;
     *coordinator.ScreenCursor = {client.x, flippedY};
     *coordinator.WorldCursor = {client.x, flippedY};
 
@@ -134,7 +127,7 @@ void sInputSystem::UpdateCursorPosition(Coordinator& coordinator)
         // The cursor sprite keeps its size on screen at every zoom.
         if (Renderer* sprite = coordinator.GetComponent<Renderer>(coordinator.CursorEntity))
         {
-            const float scale = coordinator.ViewHeight / static_cast<float>(coordinator.WindowHeight) * 20.0f;
+            const float scale = coordinator.ViewHeight / ReferenceViewHeight * 20.0f;
             sprite->scaleX = scale;
             sprite->scaleY = scale;
         }
@@ -194,8 +187,8 @@ void sInputSystem::PanAtEdge(Coordinator& coordinator, Transform& camera)
 {
     const float x = static_cast<float>(coordinator.ScreenCursor->x);
     const float y = static_cast<float>(coordinator.ScreenCursor->y);
-    const float width = static_cast<float>(WindowState::width);
-    const float height = static_cast<float>(WindowState::height);
+    const float width = static_cast<float>(coordinator.Screen.framebufferWidth);
+    const float height = static_cast<float>(coordinator.Screen.framebufferHeight);
     const bool inBand = x <= 0.005f * width || x >= 0.995f * width || y <= 0.005f * height || y >= 0.995f * height;
     if (!inBand)
     {
@@ -204,8 +197,8 @@ void sInputSystem::PanAtEdge(Coordinator& coordinator, Transform& camera)
     }
     if (EdgePanBlocked)
         return;
-    const float dx = x - PanCentreX;
-    const float dy = y - PanCentreY;
+    const float dx = x - width * 0.5f;
+    const float dy = y - height * 0.5f;
     const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
     // A cursor exactly on the centre (only in a very small window) points nowhere.
     if (length == 0.0)
@@ -224,14 +217,33 @@ void sInputSystem::ClampCameraToBounds(Coordinator& coordinator)
     const float halfWidth = halfHeight * coordinator.AspectRatio;
     const float* bounds = coordinator.CameraBounds;
     Vector2& p = camera->position;
-    if (p.x + halfWidth > bounds[2])
-        MoveTo(*camera, bounds[2] - halfWidth, p.y);
-    if (bounds[0] > p.x - halfWidth)
-        MoveTo(*camera, bounds[0] + halfWidth, p.y);
-    if (p.y + halfHeight > bounds[3])
-        MoveTo(*camera, p.x, bounds[3] - halfHeight);
-    if (bounds[1] > p.y - halfHeight)
-        MoveTo(*camera, p.x, bounds[1] + halfHeight);
+    // A view wider (or taller) than the bounds shows them centred, with what lies around.
+    if (halfWidth * 2.0f > bounds[2] - bounds[0] && bounds[2] > bounds[0])
+    {
+        const float middle = (bounds[0] + bounds[2]) * 0.5f;
+        if (p.x != middle)
+            MoveTo(*camera, middle, p.y);
+    }
+    else
+    {
+        if (p.x + halfWidth > bounds[2])
+            MoveTo(*camera, bounds[2] - halfWidth, p.y);
+        if (bounds[0] > p.x - halfWidth)
+            MoveTo(*camera, bounds[0] + halfWidth, p.y);
+    }
+    if (halfHeight * 2.0f > bounds[3] - bounds[1] && bounds[3] > bounds[1])
+    {
+        const float middle = (bounds[1] + bounds[3]) * 0.5f;
+        if (p.y != middle)
+            MoveTo(*camera, p.x, middle);
+    }
+    else
+    {
+        if (p.y + halfHeight > bounds[3])
+            MoveTo(*camera, p.x, bounds[3] - halfHeight);
+        if (bounds[1] > p.y - halfHeight)
+            MoveTo(*camera, p.x, bounds[1] + halfHeight);
+    }
 }
 
 void sInputSystem::UpdatePointerFlags(Coordinator& coordinator)

@@ -39,7 +39,8 @@ Matrix3 InverseOrSame(const Matrix3& matrix)
     return result;
 }
 
-CameraMatrices ComputeCameraMatrices(Vector2 position, float rotation, float viewHeight, float aspect)
+CameraMatrices ComputeCameraMatrices(Vector2 position, float rotation, float viewHeight, float aspect,
+                                     float interfaceWidth, float interfaceHeight)
 {
     CameraMatrices result;
     const float c = std::cos(rotation);
@@ -61,6 +62,6 @@ CameraMatrices ComputeCameraMatrices(Vector2 position, float rotation, float vie
     // Matrix3Multiply(a, b) is b x a: the view is applied first.
     result.worldToScreen = Matrix3Multiply(result.view, result.worldScale);
     result.interfaceToScreen =
-        Matrix3Multiply(result.view, Diagonal(2.0f / ReferenceViewWidth, 2.0f / ReferenceViewHeight));
+        Matrix3Multiply(result.view, Diagonal(2.0f / interfaceWidth, 2.0f / interfaceHeight));
     return result;
 }

@@ -13,6 +13,3 @@ inline constexpr float ReferenceViewHeight = 1080.0f;
 Transform* CameraTransform(Coordinator& coordinator);
 // The camera's position; (960, 540) without a camera.
 Vector2 CameraPosition(Coordinator& coordinator);
-// The window's width over its height, as the renderer draws with it; a window without a height
-// keeps the aspect of the reference view.
-float WindowAspectRatio();

@@ -36,8 +36,8 @@ void GlyphAtlas::Build(const FontInfo& font)
         if (index < 0 || index >= Count)
             continue;
         regions[static_cast<std::size_t>(index)].present = true;
-        const int width = static_cast<int>(glyph.size.x);
-        const int height = static_cast<int>(glyph.size.y);
+        const int width = static_cast<int>(glyph.textureSize.x);
+        const int height = static_cast<int>(glyph.textureSize.y);
         if (width <= 0 || height <= 0 || glyph.texture == 0)
             continue;
         if (x + width + Border > AtlasWidth)

@@ -5,11 +5,10 @@
 void sFontSystem::Update(Coordinator& coordinator)
 {
     const Vector2 camera = CameraPosition(coordinator);
-    // The renderer sets the aspect ratio later in the frame; until it has drawn once, the
-    // window's own proportions stand in, so the first frame's projections are finite.
-    const float aspect = coordinator.AspectRatio > 0.0f ? coordinator.AspectRatio : WindowAspectRatio();
-    Project(screenProjection, ReferenceViewHeight, camera, aspect);
-    Project(worldProjection, coordinator.ViewHeight, camera, aspect);
+    // The picture's proportions, as measured at the start of this frame.
+    const ScreenFit& screen = coordinator.Screen;
+    Project(screenProjection, screen.InterfaceHeight(), camera, screen.InterfaceWidth() / screen.InterfaceHeight());
+    Project(worldProjection, coordinator.ViewHeight, camera, screen.Aspect());
 }
 
 void sFontSystem::Project(float (&matrix)[16], float viewHeight, Vector2 camera, float aspect)

@@ -88,7 +88,7 @@ void sRendererSystem::Init(Coordinator& coordinator)
     BindFrameLights();
     initialised = true;
     // Known before the first frame, for the systems that run before the renderer in it.
-    coordinator.AspectRatio = WindowAspectRatio();
+    coordinator.AspectRatio = coordinator.Screen.Aspect();
     AssignRenderKinds(coordinator);
 }
 

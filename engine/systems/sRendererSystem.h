@@ -149,9 +149,12 @@ private:
     // The queue becomes the frame's vertices and draws; then the draws are made.
     void BuildRuns(Coordinator& coordinator);
     bool QueueEntity(Coordinator& coordinator, Renderer& renderer, Entity entity);
+    // A camera-bound sprite is drawn moved by its anchor shift (see InterfaceAnchorShift).
     void QueueSprite(Coordinator& coordinator, Renderer& renderer, Entity entity, const Transform& transform,
-                     bool boundToCamera);
+                     bool boundToCamera, Vector2 anchorShift);
     void QueueText(Coordinator& coordinator, const Renderer& renderer, Entity entity);
+    // Moves the screen text whose vertices start at this vertex by its anchor shift.
+    void AnchorText(Coordinator& coordinator, int firstVertex);
     void QueueDueBatches();
     void AddRun(DrawRun::Kind kind, const DrawState& state, int first, int count);
     void SubmitRuns(Coordinator& coordinator);

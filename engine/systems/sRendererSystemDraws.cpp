@@ -221,10 +221,12 @@ bool sRendererSystem::CoversATileOfTheScreen(const Matrix3& toWorld, int modelID
     if (modelID != 1)
         return false;
     const float meshArea = 4.0f * std::abs(toWorld.m[0] * toWorld.m[4] - toWorld.m[1] * toWorld.m[3]);
-    const float visibleHeight = boundToCamera ? ReferenceViewHeight : viewHeight;
-    const float screenPixels = static_cast<float>(WindowState::width) * static_cast<float>(std::max(WindowState::height, 1));
-    const float visibleArea = visibleHeight * visibleHeight * (static_cast<float>(WindowState::width) /
-                                                               static_cast<float>(std::max(WindowState::height, 1)));
+    if (frameCoordinator == nullptr)
+        return false;
+    const ScreenFit& screen = frameCoordinator->Screen;
+    const float screenPixels = static_cast<float>(screen.picture.width) * static_cast<float>(screen.picture.height);
+    const float visibleArea = boundToCamera ? screen.InterfaceWidth() * screen.InterfaceHeight()
+                                            : viewHeight * viewHeight * screen.Aspect();
     return meshArea * screenPixels >= static_cast<float>(TilePixels * TilePixels) * visibleArea;
 }
 

@@ -187,8 +187,14 @@ void sRendererSystem::SetUpCamera(Coordinator& coordinator)
     const Transform* view = CameraTransform(coordinator);
     camera = CameraPosition(coordinator);
     const float rotation = view != nullptr ? view->rotation : 0.0f;
-    coordinator.AspectRatio = WindowAspectRatio();
-    const CameraMatrices matrices = ComputeCameraMatrices(camera, rotation, coordinator.ViewHeight, coordinator.AspectRatio);
+    const ScreenFit& screen = coordinator.Screen;
+    // The picture is placed in the framebuffer measured this frame; without a measured one the
+    // caller's viewport stands.
+    if (screen.measured)
+        glViewport(screen.picture.x, screen.picture.y, screen.picture.width, screen.picture.height);
+    coordinator.AspectRatio = screen.Aspect();
+    const CameraMatrices matrices = ComputeCameraMatrices(camera, rotation, coordinator.ViewHeight, coordinator.AspectRatio,
+                                                          screen.InterfaceWidth(), screen.InterfaceHeight());
     coordinator.CameraRotation = matrices.rotation;
     coordinator.ViewMatrix = matrices.view;
     coordinator.WorldProjection = matrices.worldScale;
@@ -258,18 +264,22 @@ bool sRendererSystem::QueueEntity(Coordinator& coordinator, Renderer& renderer, 
     if (transform == nullptr)
         return false;
     const bool bound = BoundToCamera(coordinator, entity);
-    // A camera-bound element is drawn over the fixed reference view, whatever the zoom.
-    const float halfWidth = bound ? ReferenceViewWidth * 0.5f : viewHalfWidth;
-    const float halfHeight = bound ? ReferenceViewHeight * 0.5f : viewHalfHeight;
-    if (OutsideView(transform->position, transform->rotation, renderer.scaleX, renderer.scaleY, camera, halfWidth,
-                    halfHeight))
+    // A camera-bound element is drawn over the reference layout as the picture shows it,
+    // whatever the zoom, moved out with its side where the picture is not 16:9.
+    const ScreenFit& screen = coordinator.Screen;
+    const float halfWidth = bound ? screen.InterfaceWidth() * 0.5f : viewHalfWidth;
+    const float halfHeight = bound ? screen.InterfaceHeight() * 0.5f : viewHalfHeight;
+    const Vector2 shift = bound ? InterfaceAnchorShift(screen, {transform->position.x - camera.x, transform->position.y - camera.y})
+                                : Vector2{};
+    const Vector2 shown = {transform->position.x + shift.x, transform->position.y + shift.y};
+    if (OutsideView(shown, transform->rotation, renderer.scaleX, renderer.scaleY, camera, halfWidth, halfHeight))
         return false;
-    QueueSprite(coordinator, renderer, entity, *transform, bound);
+    QueueSprite(coordinator, renderer, entity, *transform, bound, shift);
     return true;
 }
 
 void sRendererSystem::QueueSprite(Coordinator& coordinator, Renderer& renderer, Entity entity,
-                                  const Transform& transform, bool boundToCamera)
+                                  const Transform& transform, bool boundToCamera, Vector2 anchorShift)
 {
     if (renderer.textureName.empty())
         return;
@@ -314,6 +324,8 @@ void sRendererSystem::QueueSprite(Coordinator& coordinator, Renderer& renderer, 
         toWorld.m[row] *= renderer.scaleX;
         toWorld.m[3 + row] *= renderer.scaleY;
     }
+    toWorld.m[6] += anchorShift.x;
+    toWorld.m[7] += anchorShift.y;
     // A draw of a fully opaque picture at full opacity covers what lies below exactly as its
     // blend would: it is drawn without one. (Draws smaller than a tile are not worth looking at.)
     const bool large = CoversATileOfTheScreen(toWorld, renderer.modelID, boundToCamera, coordinator.ViewHeight);
@@ -395,8 +407,8 @@ void sRendererSystem::QueueText(Coordinator& coordinator, const Renderer& render
     std::copy(std::begin(font->color), std::end(font->color), state.textColour);
     state.fontType = TextBoundToCamera(coordinator, entity) ? 1 : 0;
 
-    const Vector2 origin = TextOrigin(*font, camera, static_cast<float>(WindowState::width),
-                                      static_cast<float>(WindowState::height));
+    // Screen positions are in the reference layout's units, whatever the window's pixels.
+    const Vector2 origin = TextOrigin(*font, camera, ReferenceViewWidth, ReferenceViewHeight);
     Vector2 pen;
     const int first = static_cast<int>(frameVertices.size() / 4);
     float quad[24];
@@ -417,6 +429,8 @@ void sRendererSystem::QueueText(Coordinator& coordinator, const Renderer& render
         frameVertices.insert(frameVertices.end(), std::begin(quad), std::end(quad));
         AdvancePen(glyph, *font, pen);
     }
+    if (state.fontType == 1)
+        AnchorText(coordinator, first);
     AddRun(DrawRun::Text, state, first, static_cast<int>(frameVertices.size() / 4) - first);
 }
 
@@ -610,4 +624,33 @@ void sRendererSystem::PlayCameraShake(Coordinator& coordinator)
     }
     if (sFontSystem* fonts = FindFontSystem(coordinator))
         fonts->textOffset = textOffset;
+}
+
+void sRendererSystem::AnchorText(Coordinator& coordinator, int firstVertex)
+{
+    // A screen text moves out with its side as a whole, judged by its middle, so a centred line
+    // stays centred however long it is.
+    const std::size_t begin = static_cast<std::size_t>(firstVertex) * 4;
+    if (begin >= frameVertices.size())
+        return;
+    float minX = frameVertices[begin];
+    float maxX = minX;
+    float minY = frameVertices[begin + 1];
+    float maxY = minY;
+    for (std::size_t i = begin; i < frameVertices.size(); i += 4)
+    {
+        minX = std::min(minX, frameVertices[i]);
+        maxX = std::max(maxX, frameVertices[i]);
+        minY = std::min(minY, frameVertices[i + 1]);
+        maxY = std::max(maxY, frameVertices[i + 1]);
+    }
+    const Vector2 middle = {(minX + maxX) * 0.5f - camera.x, (minY + maxY) * 0.5f - camera.y};
+    const Vector2 shift = InterfaceAnchorShift(coordinator.Screen, middle);
+    if (shift.x == 0.0f && shift.y == 0.0f)
+        return;
+    for (std::size_t i = begin; i < frameVertices.size(); i += 4)
+    {
+        frameVertices[i] += shift.x;
+        frameVertices[i + 1] += shift.y;
+    }
 }

@@ -8,6 +8,8 @@
 #include "game/flow/bUIButtonBehaviour.h"
 #include "game/squad/bGameController.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr float ReferenceWidth = 1920.0f;
@@ -40,14 +42,7 @@ bool Contains(const PhysicsCollision& collision, const Vector2& cursor)
 Vector2 sUIButtonSystem::ScreenCursorInReferenceUnits(const Coordinator& coordinator)
 {
     const CursorPoint& screen = *coordinator.ScreenCursor;
-    Vector2 cursor = {static_cast<float>(screen.x), static_cast<float>(screen.y)};
-    // The cursor arrives in window pixels; screen-space colliders are placed in the reference
-    // view's units, whatever the window's size.
-    if (coordinator.WindowWidth > 0)
-        cursor.x = cursor.x * ReferenceWidth / static_cast<float>(coordinator.WindowWidth);
-    if (coordinator.WindowHeight > 0)
-        cursor.y = cursor.y * ReferenceHeight / static_cast<float>(coordinator.WindowHeight);
-    return cursor;
+    return PixelToInterface(coordinator.Screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
 }
 
 bool sUIButtonSystem::IsHit(Coordinator& coordinator, Entity entity, const Vector2& worldCursor,
@@ -63,7 +58,14 @@ bool sUIButtonSystem::IsHit(Coordinator& coordinator, Entity entity, const Vecto
         if (!button->active)
             return false;
         if (button->BindToCamera)
-            testedCursor = screenCursor;
+        {
+            // The button is drawn moved with its side of the screen; the cursor is moved back.
+            const CollisionShape& shape = *collision->shape;
+            const Vector2 shift =
+                InterfaceAnchorShift(coordinator.Screen, {shape.center.x - ReferenceWidth * 0.5f,
+                                                          shape.center.y - ReferenceHeight * 0.5f});
+            testedCursor = {screenCursor.x - shift.x, screenCursor.y - shift.y};
+        }
     }
     return Contains(*collision, testedCursor);
 }
@@ -80,8 +82,19 @@ void sUIButtonSystem::Update(Coordinator& coordinator)
                                  static_cast<float>(coordinator.WorldCursor->y)};
     const Vector2 screenCursor = ScreenCursorInReferenceUnits(coordinator);
     worldCandidates = BitsetToEntities(grid->QueryPoint(worldCursor));
-    screenCandidates = BitsetToEntities(grid->QueryPoint(screenCursor));
-    worldCandidates.insert(worldCandidates.end(), screenCandidates.begin(), screenCandidates.end());
+    // Screen buttons that moved out with their side are found where they stand in the layout.
+    const float spareX = (coordinator.Screen.InterfaceWidth() - ReferenceWidth) * 0.5f;
+    const float spareY = (coordinator.Screen.InterfaceHeight() - ReferenceHeight) * 0.5f;
+    const float offsetsX[3] = {0.0f, -spareX, spareX};
+    const float offsetsY[3] = {0.0f, -spareY, spareY};
+    for (int i = 0; i < (spareX > 0.0f ? 3 : 1); ++i)
+        for (int j = 0; j < (spareY > 0.0f ? 3 : 1); ++j)
+        {
+            screenCandidates = BitsetToEntities(grid->QueryPoint({screenCursor.x + offsetsX[i], screenCursor.y + offsetsY[j]}));
+            for (Entity entity : screenCandidates)
+                if (std::find(worldCandidates.begin(), worldCandidates.end(), entity) == worldCandidates.end())
+                    worldCandidates.push_back(entity);
+        }
 
     for (Entity entity : worldCandidates)
         if (IsHit(coordinator, entity, worldCursor, screenCursor))

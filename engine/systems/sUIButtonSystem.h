@@ -21,8 +21,8 @@ public:
 
     void Update(Coordinator& coordinator) override;
 
-    // The screen cursor (window pixels, y up) in units of the 1920 by 1080 reference view, the
-    // units in which screen-space colliders are placed.
+    // The screen cursor (framebuffer pixels, y up) in units of the 1920 by 1080 reference view as
+    // the picture shows it (see PixelToInterface), the units screen-space colliders are placed in.
     static Vector2 ScreenCursorInReferenceUnits(const Coordinator& coordinator);
 
     std::map<std::int32_t, Entity> hits;

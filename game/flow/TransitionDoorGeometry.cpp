@@ -1,5 +1,7 @@
 #include "game/flow/TransitionDoorGeometry.h"
 
+#include <algorithm>
+
 namespace
 {
 // At view height 1080 a door is half the 1920-wide view and slides 1060 units, 100 past the
@@ -15,14 +17,16 @@ DoorGeometry& TransitionDoorGeometry()
     return geometry;
 }
 
-DoorGeometry DoorGeometryFor(Vector2 camera, float viewHeight)
+DoorGeometry DoorGeometryFor(Vector2 camera, float viewHeight, float aspect)
 {
     DoorGeometry doors;
     doors.scale = viewHeight / ReferenceHeight;
+    doors.widthScale = std::max(1.0f, aspect * 9.0f / 16.0f);
+    const float across = doors.scale * doors.widthScale;
     doors.centreY = camera.y;
-    doors.closedLeftX = camera.x - ClosedHalfWidth * doors.scale;
-    doors.closedRightX = camera.x + ClosedHalfWidth * doors.scale;
-    doors.travel = Travel * doors.scale;
+    doors.closedLeftX = camera.x - ClosedHalfWidth * across;
+    doors.closedRightX = camera.x + ClosedHalfWidth * across;
+    doors.travel = Travel * across;
     doors.openLeftX = doors.closedLeftX - doors.travel;
     doors.openRightX = doors.closedRightX + doors.travel;
     return doors;

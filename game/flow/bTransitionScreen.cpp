@@ -189,8 +189,8 @@ void bTransitionScreen::Begin(Coordinator& coordinator, int mode, const std::str
     DoorMode = mode;
     DoorTimer = 0.0f;
     DoorGeometry& doors = TransitionDoorGeometry();
-    doors = DoorGeometryFor(CameraPosition(coordinator), coordinator.ViewHeight);
-    const Vector2 size = {doors.scale * DoorScale.x, doors.scale * DoorScale.y};
+    doors = DoorGeometryFor(CameraPosition(coordinator), coordinator.ViewHeight, coordinator.AspectRatio);
+    const Vector2 size = {doors.scale * doors.widthScale * DoorScale.x, doors.scale * DoorScale.y};
     SizeDoor(coordinator, LeftDoor, size);
     SizeDoor(coordinator, RightDoor, size);
     coordinator.PauseQueue.Reactivate(LeftDoor);

@@ -274,13 +274,12 @@ void bGameController::CenterCameraOnSelection(Coordinator& coordinator)
 
     const float h = std::fabs(p.x - q.x) + CentringMargin;
     const float v = std::fabs(p.y - q.y) + CentringMargin;
-    const float windowWidth = static_cast<float>(coordinator.WindowWidth);
-    const float windowHeight = static_cast<float>(coordinator.WindowHeight);
+    const float aspect = coordinator.AspectRatio;
     float height = DefaultViewHeight;
-    if ((h >= 1920.0f || v >= 1080.0f) && windowWidth > 0.0f && windowHeight > 0.0f)
+    if ((h >= 1920.0f || v >= 1080.0f) && aspect > 0.0f)
     {
-        const float viewWidth = coordinator.ViewHeight * windowWidth / windowHeight;
-        height = v / coordinator.ViewHeight > h / viewWidth ? v : h * windowHeight / windowWidth;
+        const float viewWidth = coordinator.ViewHeight * aspect;
+        height = v / coordinator.ViewHeight > h / viewWidth ? v : h / aspect;
     }
     camera->StartEasedMove(coordinator, CentringSeconds, {(p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f}, height);
 }

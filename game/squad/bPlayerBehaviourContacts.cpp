@@ -217,12 +217,13 @@ void bPlayerBehaviour::TrackOffscreenMarker(Coordinator& coordinator)
 {
     const Transform* transform = coordinator.GetComponent<Transform>(entity);
     const Transform* camera = coordinator.GetComponent<Transform>(coordinator.CameraEntity);
-    if (transform == nullptr || camera == nullptr || coordinator.WindowHeight <= 0)
+    const ScreenFit& screen = coordinator.Screen;
+    if (transform == nullptr || camera == nullptr || screen.picture.height <= 0)
         return;
-    // World units per screen pixel, and the view region in which the soldier counts as seen
-    // (above the HUD bar).
-    const float scale = coordinator.ViewHeight / static_cast<float>(coordinator.WindowHeight);
-    const float halfWidth = static_cast<float>(coordinator.WindowWidth) * scale * 0.5f;
+    // World units per unit of the HUD's layout, and the view region in which the soldier counts
+    // as seen (above the HUD bar).
+    const float scale = coordinator.ViewHeight * screen.InterfaceScale() / static_cast<float>(screen.picture.height);
+    const float halfWidth = coordinator.ViewHeight * screen.Aspect() * 0.5f;
     const float halfHeight = coordinator.ViewHeight * 0.5f;
     const float left = camera->position.x - halfWidth;
     const float right = camera->position.x + halfWidth;

@@ -281,16 +281,30 @@ TEST_F(CameraControlTest, EdgePanningSteersFromTheReferenceCentre)
     EXPECT_EQ(Camera().position.y, still.y);
 }
 
-TEST_F(CameraControlTest, ACursorOnTheCentreInsideTheBandDoesNotPan)
+TEST_F(CameraControlTest, PanningSteersFromTheMiddleOfAWindowOfAnySize)
 {
-    // A window so narrow that its right edge band holds the reference centre.
-    WindowState::width = 961;
-    game.platform.SetCursor(960, 540);
+    // In a 1280 by 720 window the middle of the right edge pans straight to the right.
+    game.platform.SetFramebufferSize(1280, 720);
+    game.platform.SetCursor(1279, 360);
+    game.RunFrames(1);
     const Vector2 before = Camera().position;
-    game.RunFrames(2);
-    EXPECT_FALSE(std::isnan(Camera().position.x));
-    EXPECT_EQ(Camera().position.x, before.x);
-    EXPECT_EQ(Camera().position.y, before.y);
+    game.RunFrames(1);
+    EXPECT_GT(Camera().position.x, before.x);
+    EXPECT_FLOAT_EQ(Camera().position.y, before.y);
+}
+
+TEST_F(CameraControlTest, AViewWiderThanTheBoundsShowsThemCentred)
+{
+    // 21:9 at the reference zoom: the view is 2580 units wide, more than the bounds' 2000.
+    game.platform.SetFramebufferSize(3440, 1440);
+    coordinator.CameraBounds[0] = 0.0f;
+    coordinator.CameraBounds[1] = 0.0f;
+    coordinator.CameraBounds[2] = 2000.0f;
+    coordinator.CameraBounds[3] = 3000.0f;
+    Camera().position = {300.0f, 1500.0f};
+    game.RunFrames(1);
+    EXPECT_FLOAT_EQ(Camera().position.x, 1000.0f);
+    EXPECT_FLOAT_EQ(Camera().position.y, 1500.0f) << "the height fits: the camera stays";
 }
 
 TEST_F(CameraControlTest, AScriptedMoveBlocksDragAndPanUntilTheCursorLeavesTheEdge)

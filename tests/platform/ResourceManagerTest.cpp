@@ -3,6 +3,7 @@
 #include "engine/platform/AssetScan.h"
 #include "engine/platform/ImageLoading.h"
 #include "engine/platform/ResourceManager.h"
+#include "engine/systems/GlyphAtlas.h"
 #include "support/AssertCapture.h"
 #include "support/GlTestContext.h"
 #include "support/TempWorkingFolder.h"
@@ -160,6 +161,39 @@ TEST(IconImage, LoadsUnflippedRgbaAndFrees)
     FreeIconImage(missing);
 }
 
+TEST_F(ResourceLookups, GlyphsAreRasterisedAtLeastAsFineAsTheyShowOnA1440LineScreen)
+{
+    std::filesystem::create_directories("Resources/fonts");
+    std::filesystem::copy_file(BebasNeue, "Resources/fonts/BebasNeue-Regular.otf");
+    std::filesystem::copy_file(DejaVuSans, "Resources/fonts/DejaVuSans.ttf");
+    ScanAndLoadAll();
+    // A screen text at full scale is drawn glyph size x 1 reference units high, and a 1440-line
+    // screen shows a reference unit at 1440 / 1080 pixels.
+    constexpr float ShownPixelsPerUnit = 1440.0f / 1080.0f;
+    for (const char* name : {"BebasNeue-Regular", "DejaVuSans"})
+    {
+        SCOPED_TRACE(name);
+        const FontInfo& font = Resources().GetFont(name);
+        GlyphAtlas atlas;
+        atlas.Build(font);
+        GLint atlasWidth = 0;
+        GLint atlasHeight = 0;
+        glGetTextureLevelParameteriv(atlas.Texture(), 0, GL_TEXTURE_WIDTH, &atlasWidth);
+        glGetTextureLevelParameteriv(atlas.Texture(), 0, GL_TEXTURE_HEIGHT, &atlasHeight);
+        for (const char character : std::string("AHMWgjy08@"))
+        {
+            GlyphAtlas::Region region;
+            ASSERT_TRUE(atlas.Find(character, region)) << character;
+            const Glyph& glyph = font.glyphs.at(character);
+            EXPECT_GE(region.height * static_cast<float>(atlasHeight) + 0.01f, glyph.size.y * ShownPixelsPerUnit)
+                << character;
+            EXPECT_GE(region.width * static_cast<float>(atlasWidth) + 0.01f, glyph.size.x * ShownPixelsPerUnit)
+                << character;
+        }
+        atlas.Release();
+    }
+}
+
 TEST_F(ResourceLookups, AFontYieldsNinetyFiveGlyphTexturesAndATextQuadBuffer)
 {
     std::filesystem::create_directories("Resources/fonts");
@@ -185,7 +219,7 @@ TEST_F(ResourceLookups, AFontYieldsNinetyFiveGlyphTexturesAndATextQuadBuffer)
         EXPECT_GE(letter.advance, 64 * static_cast<int>(letter.size.x)); // 1/64 pixel
         GLint width = 0;
         glGetTextureLevelParameteriv(letter.texture, 0, GL_TEXTURE_WIDTH, &width);
-        EXPECT_EQ(width, static_cast<GLint>(letter.size.x));
+        EXPECT_EQ(width, static_cast<GLint>(letter.textureSize.x));
         EXPECT_GT(font.glyphs.at(' ').advance, 0);
 
         GLint bytes = 0;

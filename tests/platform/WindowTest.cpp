@@ -49,7 +49,7 @@ TEST_F(WindowTest, OpensAnOpenGL45CoreContextWithTheGamesTitle)
     EXPECT_EQ(X11Title(window), "Duskvane");
     EXPECT_EQ(glfwGetCurrentContext(), window);
     EXPECT_EQ(glfwGetWindowMonitor(window), nullptr);
-    EXPECT_EQ(glfwGetWindowAttrib(window, GLFW_RESIZABLE), GLFW_FALSE);
+    EXPECT_EQ(glfwGetWindowAttrib(window, GLFW_RESIZABLE), GLFW_TRUE);
 
     GLint major = 0;
     GLint minor = 0;
@@ -84,17 +84,52 @@ TEST_F(WindowTest, AsksForTheFocusSoABareXServerGivesIt)
     EXPECT_TRUE(focused);
 }
 
-TEST_F(WindowTest, AGlfwErrorBecomesAnAssertOnceGlfwHasReturned)
+TEST_F(WindowTest, AStoredSizeThatCannotBeUsedOpensAWindowThatFitsTheScreen)
 {
-    WindowState::fullScreen = false;
-    // GLFW refuses a zero-sized window and says why through the error callback; the assert
-    // comes from the caller, after glfwCreateWindow has returned.
-    const std::string message = AssertMessageOf([] { CreateWindowContext(0, 0, "Duskvane"); });
-    EXPECT_EQ(message, "GLFW error id 65540Invalid window size 0x0");
-    EXPECT_EQ(WindowState::window, nullptr);
-    EXPECT_TRUE(WindowState::pendingGlfwError.empty());
-    // GLFW stays initialised until shut-down terminates it.
-    EXPECT_TRUE(WindowState::glfwReady);
+    // The test server's screen is 1920 by 1080, without a window manager (so no frame).
+    const struct
+    {
+        int width;
+        int height;
+        int openedWidth;
+        int openedHeight;
+    } cases[] = {{0, 0, 1920, 1080}, {-5, 720, 1920, 1080}, {99999, 1080, 1920, 1080}, {2560, 1440, 1920, 1080}};
+    for (const auto& c : cases)
+    {
+        WindowState::Reset();
+        WindowState::fullScreen = false;
+        ASSERT_TRUE(CreateWindowContext(c.width, c.height, "Duskvane")) << c.width << "x" << c.height;
+        int width = 0;
+        int height = 0;
+        glfwGetWindowSize(WindowState::window, &width, &height);
+        EXPECT_EQ(width, c.openedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(height, c.openedHeight) << c.width << "x" << c.height;
+        // The size used is what the settings file will keep.
+        EXPECT_EQ(WindowState::width, c.openedWidth);
+        EXPECT_EQ(WindowState::height, c.openedHeight);
+        DestroyWindowContext();
+    }
+}
+
+TEST_F(WindowTest, FullScreenCoversTheMonitorAtItsOwnModeAndKeepsTheStoredSize)
+{
+    ASSERT_TRUE(CreateWindowContext(1280, 720, "Duskvane"));
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(glfwGetWindowMonitor(WindowState::window), monitor);
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(WindowState::window, &width, &height);
+    EXPECT_EQ(width, mode->width);
+    EXPECT_EQ(height, mode->height);
+    EXPECT_EQ(WindowState::width, 1280);
+    EXPECT_EQ(WindowState::height, 720);
+
+    ToggleFullscreen();
+    glfwGetWindowSize(WindowState::window, &width, &height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 720);
 }
 
 TEST_F(WindowTest, LaterErrorsWaitForTheNextCheck)
@@ -127,10 +162,6 @@ TEST_F(WindowTest, ToggleFullscreenMovesTheWindowToTheMonitorAndBack)
     glfwGetWindowSize(window, &width, &height);
     EXPECT_EQ(width, 1920);
     EXPECT_EQ(height, 1080);
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 1920);
-    EXPECT_EQ(viewport[3], 1080);
     // The settings size is kept through both switches.
     EXPECT_EQ(WindowState::width, 1920);
     EXPECT_EQ(WindowState::height, 1080);

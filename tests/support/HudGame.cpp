@@ -34,10 +34,8 @@ std::unique_ptr<TestGame> HudGame(const std::string& scene)
 
 std::unique_ptr<TestGame> HudGameInWindow(const std::string& scene, int windowWidth)
 {
-    std::string settings = TestGame::SettingsFor(TestGame::Fixture("scenes/EmptyScene.json"), GamePrefabFile());
-    const std::string width = "\"wWidth\": 1920";
-    settings.replace(settings.find(width), width.size(), "\"wWidth\": " + std::to_string(windowWidth));
-    auto game = TestGame::WithSettings(settings, RegisterStandIn);
+    auto game = std::make_unique<TestGame>(TestGame::Fixture("scenes/EmptyScene.json"), GamePrefabFile(), RegisterStandIn);
+    game->UseFramebuffer(windowWidth, windowWidth * 9 / 16);
     EnterLevel(*game, scene);
     return game;
 }

@@ -8,7 +8,7 @@
 // A game on a fixture scene of tests/fixtures/scenes/hud/ (the name without folder) with the real
 // prefab file and LevelRulesStandIn registered for the scene to use, past its first frame.
 std::unique_ptr<TestGame> HudGame(const std::string& scene);
-// The same with the settings file's window width replaced.
+// The same in a 16:9 window of this width.
 std::unique_ptr<TestGame> HudGameInWindow(const std::string& scene, int windowWidth);
 
 // The entities' names with any trailing number dropped, so "PopUpText3" and "PopUpText" (the

@@ -39,6 +39,15 @@ bool ScriptedPlatform::CursorPosition(ClientPoint& out)
     return true;
 }
 
+bool ScriptedPlatform::FramebufferSize(int& width, int& height)
+{
+    if (framebufferWidth == 0 && framebufferHeight == 0)
+        return false;
+    width = framebufferWidth;
+    height = framebufferHeight;
+    return true;
+}
+
 bool ScriptedPlatform::IsWindowFocused()
 {
     return windowFocused;

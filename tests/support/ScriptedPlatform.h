@@ -25,6 +25,9 @@ public:
     void PollEvents() override;
     bool IsKeyDown(int virtualKey) override;
     bool CursorPosition(ClientPoint& out) override;
+    // The scripted size; false until a test sets one (the game then keeps the test context's
+    // own viewport).
+    bool FramebufferSize(int& width, int& height) override;
     bool IsWindowFocused() override;
     void ShowMessageBox(const std::string& caption, const std::string& message) override;
     void HideConsoleWindow() override {}
@@ -42,6 +45,12 @@ public:
     // Without a cursor, CursorPosition fails.
     void SetCursorAvailable(bool available) { cursorAvailable = available; }
     void SetFocused(bool focused) { windowFocused = focused; }
+    // The framebuffer the game is told it draws into (as a resized window would report it).
+    void SetFramebufferSize(int width, int height)
+    {
+        framebufferWidth = width;
+        framebufferHeight = height;
+    }
     // A wheel movement of this vertical offset arrives with the next PollEvents.
     void Scroll(double yOffset);
 
@@ -57,5 +66,7 @@ private:
     ClientPoint cursor;
     bool cursorAvailable = true;
     bool windowFocused = true;
+    int framebufferWidth = 0;
+    int framebufferHeight = 0;
     std::vector<double> pendingScrolls;
 };

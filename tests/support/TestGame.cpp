@@ -10,10 +10,13 @@
 #include "engine/systems/sIdentifierSystem.h"
 #include "game/flow/GameProcessState.h"
 
+#include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
+#include "engine/systems/ScreenFit.h"
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -118,8 +121,15 @@ TestGame::TestGame(SettingsTextTag, const std::string& settingsText, const Befor
 TestGame::~TestGame()
 {
     ShutDown();
-    if (rasterisedSmall)
-        glViewport(0, 0, 1920, 1080);
+    if (offscreenFramebuffer != 0)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &offscreenFramebuffer);
+        glDeleteRenderbuffers(1, &offscreenColour);
+        glDeleteRenderbuffers(1, &offscreenDepth);
+    }
+    // A game that measured a framebuffer set the viewport to its picture.
+    glViewport(0, 0, 1920, 1080);
     ResetPlatform();
     ResetProcessState();
     std::error_code ignored;
@@ -208,15 +218,92 @@ void TestGame::Drag(int button, long fromX, long fromY, long toX, long toY, int 
 CursorPoint TestGame::WindowPointOf(float worldX, float worldY) const
 {
     const Transform* camera = coordinator->GetComponent<Transform>(coordinator->CameraEntity);
-    const float cameraX = camera != nullptr ? camera->position.x : 960.0f;
-    const float cameraY = camera != nullptr ? camera->position.y : 540.0f;
-    const float viewHeight = coordinator->ViewHeight;
-    const float viewWidth = coordinator->AspectRatio * viewHeight;
-    const float width = static_cast<float>(coordinator->WindowWidth);
-    const float height = static_cast<float>(coordinator->WindowHeight);
-    const float x = (worldX - (cameraX - viewWidth * 0.5f)) / viewWidth * width;
-    const float yUp = (worldY - (cameraY - viewHeight * 0.5f)) / viewHeight * height;
-    return {std::lround(x), std::lround(height - yUp)};
+    const Vector2 centre = camera != nullptr ? camera->position : Vector2{960.0f, 540.0f};
+    const Vector2 pixel = WorldToPixel(coordinator->Screen, centre, coordinator->ViewHeight, {worldX, worldY});
+    const float height = static_cast<float>(coordinator->Screen.framebufferHeight);
+    return {std::lround(pixel.x), std::lround(height - pixel.y)};
+}
+
+bool TestGame::DrawnBox(const std::string& name, PixelBox& box) const
+{
+    return DrawnBox(Find(name), box);
+}
+
+bool TestGame::DrawnBox(Entity entity, PixelBox& box) const
+{
+    const Transform* transform = entity == NO_ENTITY ? nullptr : coordinator->GetComponent<Transform>(entity);
+    const Renderer* renderer = entity == NO_ENTITY ? nullptr : coordinator->GetComponent<Renderer>(entity);
+    if (transform == nullptr || renderer == nullptr)
+        return false;
+    std::shared_ptr<IBehaviour> behaviour;
+    const bool bound = coordinator->GetBehaviour(entity, behaviour) && behaviour->BindToCamera;
+    const ScreenFit& screen = coordinator->Screen;
+    const Transform* cameraTransform = coordinator->GetComponent<Transform>(coordinator->CameraEntity);
+    const Vector2 camera = cameraTransform != nullptr ? cameraTransform->position : Vector2{960.0f, 540.0f};
+    const Vector2 shift =
+        bound ? InterfaceAnchorShift(screen, {transform->position.x - camera.x, transform->position.y - camera.y})
+              : Vector2{};
+    const float* m = transform->modelMatrix.m;
+    box = {1e30f, 1e30f, -1e30f, -1e30f};
+    const float height = static_cast<float>(screen.framebufferHeight);
+    for (const float cx : {-1.0f, 1.0f})
+        for (const float cy : {-1.0f, 1.0f})
+        {
+            const Vector2 world = {m[0] * cx * renderer->scaleX + m[3] * cy * renderer->scaleY + m[6] + shift.x,
+                                   m[1] * cx * renderer->scaleX + m[4] * cy * renderer->scaleY + m[7] + shift.y};
+            Vector2 pixel;
+            if (bound)
+            {
+                const float scale = screen.InterfaceScale();
+                pixel = {static_cast<float>(screen.picture.x) + screen.picture.width * 0.5f + (world.x - camera.x) * scale,
+                         static_cast<float>(screen.picture.y) + screen.picture.height * 0.5f + (world.y - camera.y) * scale};
+            }
+            else
+                pixel = WorldToPixel(screen, camera, coordinator->ViewHeight, world);
+            box.left = std::min(box.left, pixel.x);
+            box.right = std::max(box.right, pixel.x);
+            box.top = std::min(box.top, height - pixel.y);
+            box.bottom = std::max(box.bottom, height - pixel.y);
+        }
+    return true;
+}
+
+CursorPoint TestGame::DrawnCentre(const std::string& name) const
+{
+    return DrawnCentre(Find(name));
+}
+
+CursorPoint TestGame::DrawnCentre(Entity entity) const
+{
+    PixelBox box;
+    if (!DrawnBox(entity, box))
+        return {-1, -1};
+    return {std::lround((box.left + box.right) * 0.5f), std::lround((box.top + box.bottom) * 0.5f)};
+}
+
+void TestGame::UseFramebuffer(int width, int height)
+{
+    if (offscreenFramebuffer == 0)
+    {
+        glCreateFramebuffers(1, &offscreenFramebuffer);
+        glCreateRenderbuffers(1, &offscreenColour);
+        glCreateRenderbuffers(1, &offscreenDepth);
+    }
+    glNamedRenderbufferStorage(offscreenColour, GL_RGBA8, width, height);
+    glNamedRenderbufferStorage(offscreenDepth, GL_DEPTH24_STENCIL8, width, height);
+    glNamedFramebufferRenderbuffer(offscreenFramebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offscreenColour);
+    glNamedFramebufferRenderbuffer(offscreenFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, offscreenDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreenFramebuffer);
+    platform.SetFramebufferSize(width, height);
+}
+
+std::uint32_t TestGame::PixelAt(int x, int y) const
+{
+    glFinish();
+    std::uint8_t rgba[4] = {0, 0, 0, 0};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return static_cast<std::uint32_t>(rgba[0]) << 24 | static_cast<std::uint32_t>(rgba[1]) << 16 |
+           static_cast<std::uint32_t>(rgba[2]) << 8 | rgba[3];
 }
 
 Entity TestGame::Find(const std::string& name) const

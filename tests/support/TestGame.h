@@ -3,6 +3,7 @@
 #include "engine/core/FrameClock.h"
 #include "support/ScriptedPlatform.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -68,6 +69,28 @@ public:
     void Drag(int button, long fromX, long fromY, long toX, long toY, int steps = 10);
     // The window pixel (y down) at which a world point shows with the current camera and zoom.
     CursorPoint WindowPointOf(float worldX, float worldY) const;
+    // Where the named entity's picture lies in the window, in pixels (y down): its Renderer's
+    // square mesh through its model matrix, as the world view or (camera-bound) the screen
+    // layout shows it. False when it has no Transform or Renderer.
+    struct PixelBox
+    {
+        float left = 0.0f;
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+    };
+    bool DrawnBox(const std::string& name, PixelBox& box) const;
+    bool DrawnBox(Entity entity, PixelBox& box) const;
+    // The middle of DrawnBox, in whole pixels; (-1, -1) when there is none.
+    CursorPoint DrawnCentre(const std::string& name) const;
+    CursorPoint DrawnCentre(Entity entity) const;
+
+    // The game draws into an offscreen framebuffer of this size from the next frame on, and is
+    // told by the platform that its window's framebuffer has it (as a window of that size or a
+    // resize would report). The destructor gives the context its own framebuffer back.
+    void UseFramebuffer(int width, int height);
+    // The pixel (x, y up) of the framebuffer the game draws into, as RGBA.
+    std::uint32_t PixelAt(int x, int y) const;
     // Ends the game as the entry does after its loop; true when every step succeeded. The
     // destructor does it when a test has not.
     bool ShutDown();
@@ -116,4 +139,7 @@ private:
     std::filesystem::path settingsFile;
     FrameClock clock;
     bool rasterisedSmall = false;
+    std::uint32_t offscreenFramebuffer = 0;
+    std::uint32_t offscreenColour = 0;
+    std::uint32_t offscreenDepth = 0;
 };

@@ -147,16 +147,16 @@ TEST_F(PickingTest, ScreenSpaceButtonsAreTestedInReferenceUnitsAtAnyWindowSize)
         {960, 540, {850, 50}, true},    // the same spot in a half-size window
         {960, 540, {1700, 100}, false}, // the reference position itself lies outside it
         {1280, 720, {1133, 67}, true},
+        {3440, 1440, {2707, 133}, true},  // past the bar at the left, scaled by 4 / 3
+        {3440, 1440, {1700, 100}, false},
     };
     for (const Case& c : cases)
     {
-        coordinator.WindowWidth = c.width;
-        coordinator.WindowHeight = c.height;
+        coordinator.Screen = FitReferencePicture(c.width, c.height);
         PickAt({-5000, -5000}, c.pixel);
         EXPECT_EQ(Winner() == button, c.hit) << c.width << " " << c.pixel.x;
     }
-    coordinator.WindowWidth = 1920;
-    coordinator.WindowHeight = 1080;
+    coordinator.Screen = FitReferencePicture(1920, 1080);
     *coordinator.ScreenCursor = {1234, 567};
     const Vector2 unchanged = sUIButtonSystem::ScreenCursorInReferenceUnits(coordinator);
     EXPECT_EQ(unchanged.x, 1234.0f);

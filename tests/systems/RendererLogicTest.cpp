@@ -383,16 +383,17 @@ TEST(FontProjections, ReferenceAndCurrentViewAroundTheCamera)
     EXPECT_FLOAT_EQ(world.fonts->top - world.fonts->bottom, 2000.0f);
 }
 
-TEST(FontProjections, TheFirstFrameUsesTheWindowsAspect)
+TEST(FontProjections, FollowThePictureMeasuredThisFrame)
 {
     RenderWorld world;
-    ASSERT_EQ(world.coordinator.AspectRatio, 0.0f) << "no frame drawn yet";
-    WindowState::width = 1280;
-    WindowState::height = 720;
+    // A level on a 2560 by 1080 screen: the screen layout keeps its height and shows 2560 units
+    // across; the world shows 1080 x 2560 / 1080 units at the reference zoom.
+    world.coordinator.Screen = FillFramebuffer(2560, 1080);
+    world.coordinator.ViewHeight = 1080.0f;
     world.fonts->Update(world.coordinator);
-    WindowState::Reset();
-    EXPECT_TRUE(std::isfinite(world.fonts->screenProjection[0]));
-    EXPECT_FLOAT_EQ(world.fonts->screenProjection[0], 1.0f / 960.0f);
+    EXPECT_FLOAT_EQ(world.fonts->screenProjection[0], 2.0f / 2560.0f);
+    EXPECT_FLOAT_EQ(world.fonts->screenProjection[5], 2.0f / 1080.0f);
+    EXPECT_FLOAT_EQ(world.fonts->worldProjection[0], 2.0f / 2560.0f);
 }
 
 TEST(GameRandomNumbers, TheClassicFifteenBitSequence)

@@ -1,10 +1,13 @@
-// A picture of the real game: starts it as the entry does in a 1920 by 1080 window (read from the
+// A picture of the real game: starts it as the entry does in a window of the given size (1920 by
+// 1080 unless told; read from the
 // build folder it was built into), enters the scene as the level select's transition does (the
 // later resource stages, then the swap), plays it on a steady 60 frames a second until its
 // opening has played and the given seconds more have passed, and writes the last frame drawn as
 // a PNG. Nothing is scripted inside the level: the squad stands where the level puts it and the
 // zombies do what they do.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/tools/screenshot/screenshot <scene> <out.png> [seconds]
+//       [width height]
+// The virtual screen must hold the window: a larger window is fitted to the screen.
 #include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GameStartUp.h"
@@ -30,18 +33,20 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr int Width = 1920;
-constexpr int Height = 1080;
-
-// The frame just drawn, before the swap, top row first.
+// The frame just drawn, before the swap, top row first, at the framebuffer's own size.
 bool SaveFrame(const fs::path& file)
 {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(Width) * Height * 3);
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(WindowState::window, &width, &height);
+    if (width <= 0 || height <= 0)
+        return false;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     stbi_flip_vertically_on_write(1);
-    return stbi_write_png(file.string().c_str(), Width, Height, 3, pixels.data(), Width * 3) != 0;
+    return stbi_write_png(file.string().c_str(), width, height, 3, pixels.data(), width * 3) != 0;
 }
 }
 
@@ -49,12 +54,14 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: %s <scene> <out.png> [seconds after the opening]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <scene> <out.png> [seconds after the opening] [width height]\n", argv[0]);
         return 2;
     }
     const std::string scene = argv[1];
     const fs::path out = fs::absolute(argv[2]);
     const double seconds = argc > 3 ? std::atof(argv[3]) : 3.0;
+    const int width = argc > 5 ? std::atoi(argv[4]) : 1920;
+    const int height = argc > 5 ? std::atoi(argv[5]) : 1080;
 
     // The game reads its data beside the build's executables.
     const fs::path self = fs::read_symlink("/proc/self/exe");
@@ -65,7 +72,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path settings = fs::temp_directory_path() / ("duskvane-screenshot-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(settings) << R"({ "wWidth": 1920, "wHeight": 1080, "StartingLevel": "Resources/LogoScene.json",
+    std::ofstream(settings) << R"({ "wWidth": )" << width << R"(, "wHeight": )" << height
+                            << R"(, "StartingLevel": "Resources/LogoScene.json",
                                   "PrefabJSON": "Resources/Prefab.json", "EnableFullScreen": false, "Mute": true })";
     DefaultAudioOutputMode() = AudioOutputMode::Silent;
 

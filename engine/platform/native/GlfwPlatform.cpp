@@ -45,10 +45,30 @@ bool GlfwPlatform::CursorPosition(ClientPoint& out)
     double x = 0.0;
     double y = 0.0;
     glfwGetCursorPos(WindowState::window, &x, &y);
+    // A desktop that scales windows reports the cursor in its own units; the game maps pixels.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    glfwGetWindowSize(WindowState::window, &windowWidth, &windowHeight);
+    glfwGetFramebufferSize(WindowState::window, &pixelWidth, &pixelHeight);
+    if (windowWidth > 0 && windowHeight > 0 && pixelWidth > 0 && pixelHeight > 0)
+    {
+        x = x * pixelWidth / windowWidth;
+        y = y * pixelHeight / windowHeight;
+    }
     // Whole pixels, as a Windows cursor point: the pixel the cursor is in, also left of or
     // above the window.
     out.x = static_cast<long>(std::floor(x));
     out.y = static_cast<long>(std::floor(y));
+    return true;
+}
+
+bool GlfwPlatform::FramebufferSize(int& width, int& height)
+{
+    if (WindowState::window == nullptr)
+        return false;
+    glfwGetFramebufferSize(WindowState::window, &width, &height);
     return true;
 }
 

@@ -11,7 +11,9 @@ public:
     // Pumps GLFW's events and raises any GLFW error they reported.
     void PollEvents() override;
     bool IsKeyDown(int virtualKey) override;
+    // Screen coordinates scaled to framebuffer pixels where the desktop scales windows.
     bool CursorPosition(ClientPoint& out) override;
+    bool FramebufferSize(int& width, int& height) override;
     bool IsWindowFocused() override;
     void ShowMessageBox(const std::string& caption, const std::string& message) override;
     void HideConsoleWindow() override;

@@ -25,8 +25,12 @@ public:
     // Whether the key or mouse button with this virtual-key code is down. Codes the engine
     // does not poll are never down.
     virtual bool IsKeyDown(int virtualKey) = 0;
-    // The cursor relative to the game window; false when there is nothing to measure against.
+    // The cursor relative to the game window, in framebuffer pixels; false when there is nothing
+    // to measure against.
     virtual bool CursorPosition(ClientPoint& out) = 0;
+    // The size in pixels of the framebuffer the game draws into now; false when there is no
+    // window to measure.
+    virtual bool FramebufferSize(int& width, int& height) = 0;
     // Whether the game window is the foreground window.
     virtual bool IsWindowFocused() = 0;
     // Shows a modal message to the user.

@@ -1,0 +1,210 @@
+#include "support/VirtualScreen.h"
+
+#include <gtest/gtest.h>
+// Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
+#include <X11/keysym.h>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+// The real program on screens of other sizes than the reference one, full screen as a first run
+// opens it: the main menu fills the screen and New Game takes a click where it is drawn.
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto Patience = 300s;
+#else
+constexpr auto Patience = 90s;
+#endif
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The settings of a first run (full screen at the reference size), with the game's own paths.
+const char* const FirstRunSettings = R"({
+    "wWidth": 1920,
+    "wHeight": 1080,
+    "StartingLevel": "Resources/LogoScene.json",
+    "PrefabJSON": "Resources/Prefab.json",
+    "PeformanceOutput": false,
+    "EnableFullScreen": true,
+    "All Vol": 1.0,
+    "BGM Vol": 1.0,
+    "SFX Vol": 1.0,
+    "Mute": true,
+    "Camera Sensitivity": 15.0
+})";
+
+// build/duskvane on the virtual screen, with a home folder of its own; killed if still running.
+struct Game
+{
+    fs::path home;
+    fs::path settings;
+    fs::path output;
+    pid_t pid = -1;
+
+    explicit Game(const VirtualScreen& screen)
+    {
+        const std::string tag = std::to_string(getpid()) + "_" + std::to_string(screen.width);
+        home = fs::temp_directory_path() / ("duskvane_sizes_" + tag);
+        settings = home / "Documents" / "Duskvane" / "config.json";
+        output = home / "output.txt";
+        fs::remove_all(home);
+        fs::create_directories(settings.parent_path());
+        std::ofstream(settings, std::ios::binary) << FirstRunSettings;
+        pid = fork();
+        if (pid == 0)
+        {
+            const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(file, STDOUT_FILENO);
+            dup2(file, STDERR_FILENO);
+            setenv("HOME", home.c_str(), 1);
+            setenv("DISPLAY", screen.Name().c_str(), 1);
+            if (chdir(DUSKVANE_BUILD_DIR) != 0)
+                _exit(126);
+            execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Game()
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        fs::remove_all(home);
+    }
+    bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    std::string Output() const { return ReadFile(output); }
+    std::string Settings() const { return ReadFile(settings); }
+};
+
+// Waits until the condition holds or the time is up.
+template <class Condition>
+bool WaitFor(Condition condition, std::chrono::seconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+// A pixel of the 1920 by 1080 reference picture (y up) where a screen of this size shows it: the
+// picture scaled to fit, centred.
+struct ShownPixel
+{
+    int x;
+    int y;
+};
+ShownPixel WhereShown(const VirtualScreen& screen, float referenceX, float referenceY)
+{
+    const double scale = std::min(screen.width / 1920.0, screen.height / 1080.0);
+    const double left = (screen.width - 1920.0 * scale) * 0.5;
+    const double top = (screen.height - 1080.0 * scale) * 0.5;
+    return {static_cast<int>(left + referenceX * scale), static_cast<int>(top + (1080.0 - referenceY) * scale)};
+}
+
+// The rows and columns of the screen holding anything but black.
+struct Extent
+{
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+Extent LitExtent(const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    Extent extent{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixels[static_cast<std::size_t>(y) * width + x] & 0xF0F0F0) != 0)
+            {
+                extent.left = std::min(extent.left, x);
+                extent.right = std::max(extent.right, x);
+                extent.top = std::min(extent.top, y);
+                extent.bottom = std::max(extent.bottom, y);
+            }
+    return extent;
+}
+
+class EntryOnScreen : public testing::TestWithParam<std::pair<int, int>>
+{
+};
+}
+
+TEST_P(EntryOnScreen, TheMainMenuFillsTheScreenAndNewGameTakesAClickWhereItIsDrawn)
+{
+    const auto [width, height] = GetParam();
+    VirtualScreen screen(width, height);
+    if (!screen.Ready())
+        GTEST_SKIP() << screen.Problem();
+    Game game(screen);
+    ASSERT_TRUE(WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience))
+        << "no window; output:\n" << game.Output();
+    ASSERT_TRUE(game.Running()) << game.Output();
+
+    // Past the logo with a key (it ignores the first tenth of a second): a software renderer on a
+    // large screen may take a while. The menu's picture then reaches every edge of the screen (the
+    // bars of a 1366 by 768 screen are under a pixel wide).
+    const auto fills = [&](const Extent& lit) {
+        return lit.left <= 1 && lit.top <= 1 && lit.right >= width - 2 && lit.bottom >= height - 2;
+    };
+    Extent lit{};
+    const bool menuShown = WaitFor(
+        [&] {
+            if (!game.Running())
+                return true;
+            screen.Tap(XK_space);
+            std::this_thread::sleep_for(1s);
+            lit = LitExtent(screen.Capture(), width, height);
+            return fills(lit);
+        },
+        Patience);
+    ASSERT_TRUE(game.Running()) << game.Output();
+    EXPECT_TRUE(menuShown) << "lit from " << lit.left << "," << lit.top << " to " << lit.right << "," << lit.bottom;
+    // A frame or two more, so that the menu takes clicks.
+    std::this_thread::sleep_for(2s);
+
+    // New Game, then Yes in its confirmation: a new game's progress is written at once.
+    const auto newGameWritten = [&] {
+        return game.Settings().find("\"First Cutscene Cleared\": true") != std::string::npos;
+    };
+    const ShownPixel newGame = WhereShown(screen, 960.0f, 660.0f);
+    const ShownPixel yes = WhereShown(screen, 820.0f, 430.0f);
+    screen.Click(newGame.x, newGame.y);
+    bool written = false;
+    for (int attempt = 0; attempt < 3 && !written; ++attempt)
+    {
+        std::this_thread::sleep_for(2s);
+        screen.Click(yes.x, yes.y);
+        written = WaitFor(newGameWritten, 20s);
+    }
+    EXPECT_TRUE(written) << "settings:\n" << game.Settings() << "\noutput:\n" << game.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EntryOnScreen, testing::Values(std::make_pair(1366, 768), std::make_pair(2560, 1440)),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });

@@ -1,0 +1,212 @@
+#include "support/FrontEndGame.h"
+#include "support/LevelPlayer.h"
+
+#include "engine/components/Identifier.h"
+#include "engine/components/Transform.h"
+#include "engine/systems/sRendererSystem.h"
+#include "engine/systems/sUIButtonSystem.h"
+#include "game/flow/PublishedInstances.h"
+#include "game/flow/bGameLogic.h"
+#include "game/flow/bUIButtonBehaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// The front end and a level played at the window sizes players have, wide and narrow: every
+// button shown lies wholly in the window, the pointer at its drawn middle is over it, a click there
+// does what the button says, and the game's cursor stands under the pointer.
+
+namespace
+{
+const std::string Logo = "Resources/LogoScene.json";
+const std::string MainMenu = "Resources/mainMenu.json";
+constexpr int SpaceKey = 32;
+
+struct WindowSize
+{
+    int width;
+    int height;
+};
+
+std::string NameOf(TestGame& game, Entity entity)
+{
+    const Identifier* identifier = game.coordinator->GetComponent<Identifier>(entity);
+    return identifier != nullptr ? identifier->name : "?";
+}
+
+// The buttons drawn now (a name can also belong to a hidden copy).
+std::vector<Entity> ShownButtons(TestGame& game)
+{
+    std::vector<Entity> shown;
+    for (Entity entity : game.coordinator->GetSystem<sRendererSystem>()->entities)
+        if (const auto button = game.coordinator->GetBehaviourAs<bUIButtonBehaviour>(entity); button && button->active)
+            shown.push_back(entity);
+    return shown;
+}
+
+Entity ShownButtonNamed(TestGame& game, const std::string& name)
+{
+    for (Entity entity : ShownButtons(game))
+        if (NameOf(game, entity) == name)
+            return entity;
+    return NO_ENTITY;
+}
+
+// The entity the button system finds under the pointer this frame; NO_ENTITY for none.
+Entity UnderPointer(TestGame& game)
+{
+    const auto& hits = game.coordinator->GetSystem<sUIButtonSystem>()->hits;
+    return hits.empty() ? NO_ENTITY : hits.rbegin()->second;
+}
+
+// The game's cursor stands where the pointer is: within the whole world unit the game keeps it
+// to, under two pixels on these screens.
+void ExpectCursorUnderPointer(TestGame& game, long x, long y, const std::string& where)
+{
+    const Transform* cursor = game.coordinator->GetComponent<Transform>(game.coordinator->CursorEntity);
+    if (game.coordinator->CursorEntity == 0 || cursor == nullptr)
+        return;
+    const CursorPoint shown = game.WindowPointOf(cursor->position.x, cursor->position.y);
+    EXPECT_LE(std::abs(shown.x - x), 2) << where << ": cursor drawn at " << shown.x << "," << shown.y;
+    EXPECT_LE(std::abs(shown.y - y), 2) << where << ": cursor drawn at " << shown.x << "," << shown.y;
+}
+
+// Every button shown is wholly inside the window, and with the pointer at its drawn middle the
+// game finds that button there.
+// Whether the layout puts the button wholly on a 1920 by 1080 screen: the HUD has pieces that
+// reach past the screen's edge there (a portrait slot's lower half), and in a level a button in
+// the world shows only while the view holds it.
+bool WhollyOnTheReferenceScreen(TestGame& game, Entity button)
+{
+    std::shared_ptr<IBehaviour> behaviour;
+    const bool bound = game.coordinator->GetBehaviour(button, behaviour) && behaviour->BindToCamera;
+    const bool level = GameLogicInstance() != nullptr;
+    if (level && !bound)
+        return false;
+    const ScreenFit measured = game.coordinator->Screen;
+    game.coordinator->Screen = level ? FillFramebuffer(1920, 1080) : FitReferencePicture(1920, 1080);
+    TestGame::PixelBox box;
+    const bool placed = game.DrawnBox(button, box);
+    game.coordinator->Screen = measured;
+    return placed && box.left >= -0.5f && box.top >= -0.5f && box.right <= 1920.5f && box.bottom <= 1080.5f;
+}
+
+void ExpectButtonsUsable(TestGame& game, const std::string& where)
+{
+    std::vector<Entity> buttons = ShownButtons(game);
+    std::erase_if(buttons, [&](Entity button) { return !WhollyOnTheReferenceScreen(game, button); });
+    EXPECT_FALSE(buttons.empty()) << where;
+    const float width = static_cast<float>(game.coordinator->Screen.framebufferWidth);
+    const float height = static_cast<float>(game.coordinator->Screen.framebufferHeight);
+    for (const Entity button : buttons)
+    {
+        const std::string name = NameOf(game, button);
+        TestGame::PixelBox box;
+        ASSERT_TRUE(game.DrawnBox(button, box)) << where << ": " << name;
+        EXPECT_TRUE(box.left >= -0.5f && box.top >= -0.5f && box.right <= width + 0.5f && box.bottom <= height + 0.5f)
+            << where << ": " << name << " drawn at " << box.left << "," << box.top << " to " << box.right << ","
+            << box.bottom;
+        const CursorPoint centre = game.DrawnCentre(button);
+        game.MoveCursor(centre.x, centre.y);
+        game.RunFrames(1);
+        EXPECT_EQ(UnderPointer(game), button) << where << ": " << name << " not under the pointer at " << centre.x << ","
+                                              << centre.y << " (" << NameOf(game, UnderPointer(game)) << " is)";
+        ExpectCursorUnderPointer(game, centre.x, centre.y, where + ", over " + name);
+    }
+}
+
+void ClickWhereDrawn(TestGame& game, const std::string& name)
+{
+    const Entity button = ShownButtonNamed(game, name);
+    ASSERT_NE(button, NO_ENTITY) << name << " is not shown";
+    const CursorPoint centre = game.DrawnCentre(button);
+    game.ClickAndSettle(centre.x, centre.y);
+}
+
+bool Shown(TestGame& game, const std::string& name)
+{
+    return ShownButtonNamed(game, name) != NO_ENTITY;
+}
+
+class ScreenSizes : public testing::TestWithParam<WindowSize>
+{
+};
+}
+
+TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreDrawn)
+{
+    const WindowSize size = GetParam();
+    // The camera sensitivity within its slider's range (2.5 is the slider's middle).
+    const auto game = TestGame::WithSettings(FrontEndSettings(Logo, {{"Unlocked Farmhouse", "true"},
+                                                                      {"First Cutscene Cleared", "true"},
+                                                                      {"Second Cutscene Cleared", "true"},
+                                                                      {"Tutorial 1 Cleared", "true"},
+                                                                      {"Camera Sensitivity", "2.5"}}));
+    game->UseFramebuffer(size.width, size.height);
+    game->RunFrames(10);
+    game->Tap(SpaceKey);
+    ASSERT_EQ(game->coordinator->CurrentScene, MainMenu);
+    EXPECT_EQ(game->coordinator->WindowWidth, size.width);
+    EXPECT_EQ(game->coordinator->WindowHeight, size.height);
+
+    ExpectButtonsUsable(*game, "main menu");
+    ClickWhereDrawn(*game, "Settings_Menu_Button");
+    game->RunFrames(1);
+    ASSERT_TRUE(Shown(*game, "Settings_Back_Button")) << "the settings page opens";
+    ExpectButtonsUsable(*game, "settings page");
+    ClickWhereDrawn(*game, "Settings_Back_Button");
+    game->RunFrames(1);
+    ASSERT_TRUE(Shown(*game, "NewGame_Button")) << "back on the main menu";
+
+    ClickWhereDrawn(*game, "NewGame_Button");
+    game->RunFrames(1);
+    ASSERT_TRUE(Shown(*game, "NewGame_Yes_Button"));
+    ClickWhereDrawn(*game, "NewGame_Yes_Button");
+    ASSERT_GE(RunUntilScene(*game, "Resources/Cutscene.json", 150), 0);
+    // The cutscene's opening: its doors open and its first line starts.
+    game->RunFrames(120);
+    ExpectButtonsUsable(*game, "cutscene");
+    // A click finishes the line being typed; Skip then leads on.
+    game->ClickAndSettle(size.width / 2, size.height / 2);
+    ClickWhereDrawn(*game, "Cutscene_Skip_Button");
+    ASSERT_GE(RunUntilScene(*game, "Resources/LevelSelect.json", 150), 0);
+    // The scene's first frames place what it shows.
+    game->RunFrames(2);
+    WaitForOpenDoors(*game);
+
+    ExpectButtonsUsable(*game, "level select");
+    ClickWhereDrawn(*game, "AbandonedHouse_Button");
+    ASSERT_GE(RunUntilScene(*game, "Resources/Level_AbandonedHouse.json", 150), 0);
+    LevelPlayer player(*game);
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    ASSERT_GE(game->RunFramesUntil([&] { return Shown(*game, "Pause_Button"); }, 600), 0) << "the HUD shows";
+    // The HUD slides in from the edges: the pause button stands in its corner once it is in.
+    const auto pauseInCorner = [&] {
+        TestGame::PixelBox box;
+        return game->DrawnBox(ShownButtonNamed(*game, "Pause_Button"), box) && box.right <= size.width + 0.5f &&
+               box.top >= -0.5f;
+    };
+    ASSERT_GE(game->RunFramesUntil(pauseInCorner, 600), 0);
+    game->RunFrames(30);
+    // The level's view fills the window: its height is the reference zoom, its width follows the
+    // window's proportions.
+    EXPECT_FLOAT_EQ(game->coordinator->AspectRatio, static_cast<float>(size.width) / static_cast<float>(size.height));
+    ExpectButtonsUsable(*game, "level");
+    ClickWhereDrawn(*game, "Pause_Button");
+    game->RunFrames(1);
+    ASSERT_EQ(player.State(), GameState::Paused);
+    ExpectButtonsUsable(*game, "pause menu");
+    ClickWhereDrawn(*game, "Resume_Game_Button");
+    game->RunFrames(2);
+    EXPECT_EQ(player.State(), GameState::Playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayersScreens, ScreenSizes,
+                         testing::Values(WindowSize{1280, 720}, WindowSize{1366, 768}, WindowSize{1920, 1080},
+                                         WindowSize{2560, 1440}, WindowSize{3440, 1440}, WindowSize{1280, 1024}),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });

@@ -1,0 +1,146 @@
+#include "support/VirtualScreen.h"
+
+// Xlib's macros (None, Bool, Status) come after every other header.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+// The display number Xvfb writes to the descriptor once it listens; empty when it ended first.
+std::string ReadDisplayNumber(int descriptor)
+{
+    std::string number;
+    char c = 0;
+    while (read(descriptor, &c, 1) == 1 && c != '\n')
+        number += c;
+    return number;
+}
+}
+
+VirtualScreen::VirtualScreen(int width, int height) : width(width), height(height)
+{
+    int pipeEnds[2] = {-1, -1};
+    if (pipe(pipeEnds) != 0)
+    {
+        problem = "no pipe for Xvfb";
+        return;
+    }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string descriptor = std::to_string(pipeEnds[1]);
+    serverPid = fork();
+    if (serverPid == 0)
+    {
+        close(pipeEnds[0]);
+        // Its chatter would only clutter the test's output.
+        if (std::freopen("/dev/null", "w", stderr) == nullptr)
+            _exit(126);
+        execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    const std::string number = serverPid > 0 ? ReadDisplayNumber(pipeEnds[0]) : "";
+    close(pipeEnds[0]);
+    if (number.empty())
+    {
+        problem = "Xvfb did not start";
+        return;
+    }
+    name = ":" + number;
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    display = XOpenDisplay(name.c_str());
+    if (display == nullptr)
+    {
+        problem = "no connection to " + name;
+        return;
+    }
+    // XTEST's client library is loaded by name: only its three calls are needed.
+    xtest = dlopen("libXtst.so.6", RTLD_NOW);
+    if (xtest == nullptr)
+    {
+        problem = "libXtst.so.6 is not installed";
+        return;
+    }
+    fakeMotion = reinterpret_cast<decltype(fakeMotion)>(dlsym(xtest, "XTestFakeMotionEvent"));
+    fakeButton = reinterpret_cast<decltype(fakeButton)>(dlsym(xtest, "XTestFakeButtonEvent"));
+    fakeKey = reinterpret_cast<decltype(fakeKey)>(dlsym(xtest, "XTestFakeKeyEvent"));
+    if (fakeMotion == nullptr || fakeButton == nullptr || fakeKey == nullptr)
+    {
+        fakeMotion = nullptr;
+        problem = "libXtst.so.6 lacks the XTEST calls";
+    }
+}
+
+VirtualScreen::~VirtualScreen()
+{
+    if (display != nullptr)
+        XCloseDisplay(display);
+    if (xtest != nullptr)
+        dlclose(xtest);
+    if (serverPid > 0)
+    {
+        kill(serverPid, SIGTERM);
+        waitpid(serverPid, nullptr, 0);
+    }
+}
+
+void VirtualScreen::MovePointer(int x, int y)
+{
+    fakeMotion(display, -1, x, y, 0);
+    XSync(display, False);
+}
+
+void VirtualScreen::Click(int x, int y)
+{
+    MovePointer(x, y);
+    // A frame of the game must see the pointer over the button, another the button down (frames
+    // of a software renderer on a large screen take a while).
+    std::this_thread::sleep_for(600ms);
+    fakeButton(display, 1, True, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(600ms);
+    fakeButton(display, 1, False, 0);
+    XSync(display, False);
+}
+
+void VirtualScreen::Tap(unsigned long keySymbol)
+{
+    const unsigned int code = XKeysymToKeycode(display, keySymbol);
+    fakeKey(display, code, True, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(300ms);
+    fakeKey(display, code, False, 0);
+    XSync(display, False);
+}
+
+std::vector<std::uint32_t> VirtualScreen::Capture() const
+{
+    std::vector<std::uint32_t> pixels;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned int>(width),
+                              static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return pixels;
+}
+
+bool VirtualScreen::SomeWindowFocused() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus != 0 && focus != PointerRoot && focus != DefaultRootWindow(display);
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+// An X server of its own for one test (Xvfb, no window manager) with a screen of the given size,
+// ended with the object. The test drives it as a player would: the pointer moves, buttons and keys
+// are pressed through the XTEST extension, and the screen is read back as it is shown.
+class VirtualScreen
+{
+public:
+    VirtualScreen(int width, int height);
+    ~VirtualScreen();
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+    // False when the server did not start or XTEST is missing; Problem() then says why.
+    bool Ready() const { return display != nullptr && fakeMotion != nullptr; }
+    const std::string& Problem() const { return problem; }
+    // ":N", for the DISPLAY of a program started on this screen.
+    const std::string& Name() const { return name; }
+
+    // The pointer to the screen pixel (y down), a left click there (pressed, held a moment).
+    void MovePointer(int x, int y);
+    void Click(int x, int y);
+    // A key press and release, by X key symbol.
+    void Tap(unsigned long keySymbol);
+    // The whole screen as shown, top row first, 0xRRGGBB per pixel.
+    std::vector<std::uint32_t> Capture() const;
+    // Whether a window of this screen has the input focus.
+    bool SomeWindowFocused() const;
+
+    const int width;
+    const int height;
+
+private:
+    int serverPid = -1;
+    std::string name;
+    std::string problem;
+    _XDisplay* display = nullptr;
+    void* xtest = nullptr;
+    int (*fakeMotion)(_XDisplay*, int, int, int, unsigned long) = nullptr;
+    int (*fakeButton)(_XDisplay*, unsigned int, int, unsigned long) = nullptr;
+    int (*fakeKey)(_XDisplay*, unsigned int, int, unsigned long) = nullptr;
+};
