@@ -16,6 +16,8 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -156,6 +158,23 @@ void HuntWithThrows(TestGame&, LevelPlayer& player, int minutes)
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_EQ(player.HuntZombies(minutes * MinutesOfPlay, {}, true), GameState::Win);
 }
+
+// First a grenade on open ground a few steps ahead of the squad, toward the zombies, as a new
+// player tries one; its light and its shake end before the view stands still again.
+void ThrowOnOpenGroundThenHunt(TestGame& game, LevelPlayer& player, int minutes)
+{
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    player.SelectAll();
+    const Vector2 squad = player.SquadCentre();
+    const Vector2 pack = player.NearestPack();
+    const float dx = pack.x - squad.x;
+    const float dy = pack.y - squad.y;
+    const float length = std::max(std::sqrt(dx * dx + dy * dy), 1.0f);
+    player.AimThrow('Q', {squad.x + 200.0f * dx / length, squad.y + 200.0f * dy / length});
+    player.ReleaseThrow();
+    game.RunFrames(240);
+    HuntWithThrows(game, player, minutes);
+}
 }
 
 TEST(LightCachePlaythrough, TheAbandonedHouseLooksTheSameWithoutTheCache)
@@ -170,7 +189,7 @@ TEST(LightCachePlaythrough, TheFarmhouseLooksTheSameWithoutTheCache)
 
 TEST(LightCachePlaythrough, TheWarehouseLooksTheSameWithoutTheCache)
 {
-    ExpectTheCacheChangesNoPixel(2, [](TestGame& game, LevelPlayer& player) { HuntWithThrows(game, player, 2); });
+    ExpectTheCacheChangesNoPixel(2, [](TestGame& game, LevelPlayer& player) { ThrowOnOpenGroundThenHunt(game, player, 2); });
 }
 
 TEST(LightCachePlaythrough, TheTownHallLooksTheSameWithoutTheCache)
