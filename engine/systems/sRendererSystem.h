@@ -98,6 +98,9 @@ public:
     // walls, blending and the depth test, no light cache, and no clear standing in for a first draw.
     // The picture is the same either way; tests compare the two.
     bool drawPlainly = false;
+    // Whether lit draws may read the light cache; off, they work their light out every frame and
+    // draw otherwise as tailored. The picture is the same either way; tests compare the two.
+    bool useLightCache = true;
     std::vector<InstanceBatch> batches;
     std::vector<Entity> spotLights;
     std::vector<Entity> ambientLights;
@@ -306,9 +309,10 @@ private:
         std::array<float, 12> values{};
         LightSets::Reach Reach() const;
     };
-    // This frame's lights in the order packed, and those of the last frame that considered the
-    // cache; the lights that changed in between (each as it was and as it is), whose tiles are
-    // drawn again; the walls, sorted, for the key.
+    // This frame's lights in the order packed, and those the cache's tiles were last brought up
+    // to date with (the last frame lit for the key its tiles hold, whatever frames with other
+    // keys came after); the lights that changed in between (each as it was and as it is), whose
+    // tiles are drawn again; the walls, sorted, for the key.
     std::vector<PackedLight> frameLights;
     std::vector<PackedLight> cachedLights;
     std::vector<LightSets::Reach> changedLights;

@@ -172,12 +172,13 @@ void sRendererSystem::ConsiderLightCache()
     lightCacheRead = false;
     cacheTiles.clear();
     lightCacheUse = LightCache::Use::None;
-    if (drawPlainly || !latticeValid)
+    if (drawPlainly || !useLightCache || !latticeValid)
         return;
     BuildLightKey();
     // The tiles a light reached or reaches now that changed since are drawn again; if lights
     // that stayed come in another order, every tile is.
-    if (lightCache.Holds(lightKey))
+    const bool held = lightCache.Holds(lightKey);
+    if (held)
     {
         if (!FindChangedLights())
             lightCache.DropTiles([](std::int64_t, std::int64_t) { return true; });
@@ -188,13 +189,18 @@ void sRendererSystem::ConsiderLightCache()
                                    [&](const LightSets::Reach& light) { return LightSets::MayLight(light, region); });
             });
     }
-    cachedLights = frameLights;
     LightCache::LatticeBox view;
     view.minX = static_cast<std::int64_t>(viewport[0]) + pixelToLattice[0];
     view.minY = static_cast<std::int64_t>(viewport[1]) + pixelToLattice[1];
     view.maxX = view.minX + viewport[2] - 1;
     view.maxY = view.minY + viewport[3] - 1;
     lightCacheUse = lightCache.Consider(lightKey, view);
+    // The held tiles now agree with this frame's lights, or there are none yet. Otherwise (a
+    // camera shake or a zoom, for a few frames) they still hold the light of the lights last
+    // kept: a lamp that goes out or an explosion that ends meanwhile must still drop its tiles
+    // once the key comes back.
+    if (held || lightCacheUse != LightCache::Use::None)
+        cachedLights = frameLights;
     if (lightCacheUse == LightCache::Use::None)
         return;
     // A draw told to read the cache has no other light: the programs that draw and read it must

@@ -1,11 +1,10 @@
 #include "support/FirstLevelPlay.h"
 #include "support/LevelGame.h"
 #include "support/LevelPlayer.h"
+#include "support/SecondLevelPlay.h"
 #include "support/WorldSanity.h"
 
-#include "engine/components/Transform.h"
 #include "game/flow/PublishedInstances.h"
-#include "game/flow/bTutorialLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -58,24 +57,7 @@ TEST(LevelWin, TheFarmhouseByItsThrowingTutorial)
     if (const std::string missing = Enter(*game, Levels[1]); !missing.empty())
         GTEST_SKIP() << missing;
     LevelPlayer player(*game);
-    ASSERT_TRUE(player.WaitUntilPlaying());
-    ASSERT_EQ(player.TutorialStep(), 11);
-    // 11: the panel on throwing closes by itself; 12: Q aims a grenade at the pen's pack.
-    ASSERT_TRUE(player.RunUntil([&] { return player.TutorialStep() == 12; }, 1800)) << "the first panel";
-    player.SelectAll();
-    const Vector2 pack = player.NearestPack();
-    player.AimThrow('Q', pack);
-    ASSERT_EQ(player.TutorialStep(), 13) << "aiming began";
-    // 13: clicks do nothing until the panel has closed; 14: the click throws.
-    ASSERT_TRUE(player.RunUntil([&] { return player.TutorialStep() == 14; }, 1800)) << "the second panel";
-    const std::size_t zombies = player.Zombies().size();
-    player.ReleaseThrow();
-    EXPECT_EQ(TutorialLogicInstance(), nullptr) << "the throw ends the tutorial";
-    EXPECT_EQ(SettingsMember(*game, "Tutorial 2 Cleared"), "true");
-    player.RunUntil([&] { return player.Zombies().size() < zombies; }, 300);
-    EXPECT_LT(player.Zombies().size(), zombies) << "the grenade killed";
-
-    EXPECT_EQ(player.HuntZombies(MinutesOfPlay, {}, true), GameState::Win);
+    ASSERT_NO_FATAL_FAILURE(PlayTheFarmhouseByItsThrowingTutorial(*game, player));
     ExpectWon(*game, player, 1);
 }
 

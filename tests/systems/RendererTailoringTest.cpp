@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -162,6 +163,28 @@ protected:
         }
     }
 
+    // Draws the frame tailored, then plainly: the two must agree to the bit, and the tailored one
+    // must have used the light cache as expected. The tiles of the cache that frame drew.
+    int FrameLooksPlain(LightCache::Use expected, const std::string& step)
+    {
+        const std::vector<unsigned char> tailored = Draw(false);
+        EXPECT_EQ(world->renderer->LightCacheUse(), expected) << step;
+        const int drawn = world->renderer->LightCacheTilesDrawn();
+        int largest = 0;
+        EXPECT_EQ(Differing(tailored, Draw(true), largest), 0) << step << ", largest difference " << largest;
+        return drawn;
+    }
+
+    // After the first frame of a change, the still frames the cache waits for, the last of which
+    // draws it; the frames after it read it.
+    void SettleUntilTheCacheIsRead(const std::string& change)
+    {
+        for (int frame = 2; frame < LightCache::StillFramesBeforeDrawing; ++frame)
+            Draw(false);
+        FrameLooksPlain(LightCache::Use::Draw, change + ", still long enough");
+        FrameLooksPlain(LightCache::Use::Read, change + ", still after the cache");
+    }
+
     // Pixels whose colour differs at all between the two pictures.
     static int Differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int& largest)
     {
@@ -220,14 +243,7 @@ TEST_F(Tailoring, TheLightCacheIsReadAndEveryChangeIsSeenAtOnce)
     BuildScene(Under::Ground);
     world->Load();
     world->coordinator.DeltaTime = 0.0f;
-    auto frameLooksPlain = [&](Use expected, const std::string& step) {
-        const std::vector<unsigned char> tailored = Draw(false);
-        EXPECT_EQ(world->renderer->LightCacheUse(), expected) << step;
-        const int drawn = world->renderer->LightCacheTilesDrawn();
-        int largest = 0;
-        EXPECT_EQ(Differing(tailored, Draw(true), largest), 0) << step << ", largest difference " << largest;
-        return drawn;
-    };
+    auto frameLooksPlain = [&](Use expected, const std::string& step) { return FrameLooksPlain(expected, step); };
     // The first frame after a change, then still ones up to the cache, which the next reads.
     int wholeView = 0;
     auto settle = [&](const std::string& change) {
@@ -274,4 +290,54 @@ TEST_F(Tailoring, TheLightCacheIsReadAndEveryChangeIsSeenAtOnce)
     settle("wall moved");
     world->coordinator.ViewHeight = 1400.0f;
     settle("camera zoomed out");
+}
+
+// A camera shake or a zoom changes the light everywhere for a few frames, and the cache is not
+// read then; a lamp that goes out, moves or dims meanwhile (an explosion's light ends while its
+// shake plays) must still have the tiles it lit drawn again once the view is as it was, or its
+// light stays on the ground.
+TEST_F(Tailoring, ALampThatChangesWhileTheViewIsShakenLeavesNoLightInTheCache)
+{
+    using Use = LightCache::Use;
+    const Entity lamp = world->Light("AMBIENTLIGHT", {900, 500}, 250, 2.2f);
+    BuildScene(Under::Ground);
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    Lighting& light = *world->coordinator.GetComponent<Lighting>(lamp);
+    light.enabled = false;
+    FrameLooksPlain(Use::None, "first frame");
+    SettleUntilTheCacheIsRead("first frame");
+
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"put out", [&] { light.enabled = false; }},
+        {"moved", [&] { world->TransformOf(lamp).position = {1100, 640}; }},
+        {"dimmed", [&] { std::fill(std::begin(light.baseIntensity), std::end(light.baseIntensity), 0.5f); }},
+    };
+    for (const Change& change : changes)
+    {
+        // The lamp lights up, as an explosion's light does, and is drawn into the cache.
+        light.enabled = true;
+        world->TransformOf(lamp).position = {900, 500};
+        std::fill(std::begin(light.baseIntensity), std::end(light.baseIntensity), 2.2f);
+        FrameLooksPlain(Use::Draw, std::string("lamp lit before it is ") + change.name);
+        FrameLooksPlain(Use::Read, std::string("lamp lit, still, before it is ") + change.name);
+        // Three frames shaken (the camera turned a little, never twice alike), the lamp changing
+        // in the second.
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            if (frame == 1)
+                change.apply();
+            world->TransformOf(world->camera).rotation = 0.01f + 0.001f * static_cast<float>(frame + 3 * (&change - changes));
+            Draw(false);
+            EXPECT_EQ(world->renderer->LightCacheUse(), Use::None) << change.name << ", shaken frame " << frame;
+        }
+        world->TransformOf(world->camera).rotation = 0.0f;
+        FrameLooksPlain(Use::Draw, std::string("at rest after the lamp was ") + change.name);
+        FrameLooksPlain(Use::Read, std::string("still after the lamp was ") + change.name);
+    }
 }

@@ -1,0 +1,198 @@
+// The light cache never changes a pixel: each level's scripted win is played twice, once with the
+// cache and once with every lit draw working its light out, and every few frames the two pictures
+// must agree to the bit. The plays hold what changes the light: grenades and their shaking
+// explosions, molotov fires, doors kicked in, the view dragged and zoomed. The plays are the same
+// frame for frame (fixed frames, one seeded generator), which the world's state at each look
+// confirms, so a picture that differs while the world agrees is the cache's doing.
+#include "support/FirstLevelPlay.h"
+#include "support/LevelGame.h"
+#include "support/LevelPlayer.h"
+#include "support/SecondLevelPlay.h"
+
+#include "engine/components/Lighting.h"
+#include "engine/components/Transform.h"
+#include "engine/systems/sRendererSystem.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Game time a level may take: a careful player needs minutes, not hours.
+constexpr int MinutesOfPlay = 60 * 60;
+// Frames between two looks at the picture: an explosion's light lives some 27 frames, and light
+// the cache wrongly keeps stays for seconds.
+constexpr int FramesBetweenLooks = 4;
+
+std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size)
+{
+    // FNV-1a, 64 bits.
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    return hash;
+}
+constexpr std::uint64_t EmptyHash = 0xcbf29ce484222325ull;
+
+// What one look saw: the picture drawn, and the world it was drawn from.
+struct Look
+{
+    int frame = 0;
+    std::uint64_t picture = 0;
+    std::uint64_t world = 0;
+};
+
+struct Play
+{
+    std::vector<Look> looks;
+    // Looks at frames whose lit draws read the light cache, and looks at a frame with an
+    // explosion's light (a light with a life span).
+    int cacheRead = 0;
+    int explosionLit = 0;
+    int frames = 0;
+};
+
+std::uint64_t PictureHash()
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(viewport[2]) * static_cast<std::size_t>(viewport[3]) * 4);
+    glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return Mix(EmptyHash, pixels.data(), pixels.size());
+}
+
+// The camera, the zoom and where everything stands: two plays in step agree on it.
+std::uint64_t WorldHash(const Coordinator& coordinator)
+{
+    std::uint64_t hash = Mix(EmptyHash, &coordinator.ViewHeight, sizeof(float));
+    cComponentContainer<Transform>& transforms = coordinator.ComponentManager.GetContainer<Transform>();
+    for (Entity entity = 0; entity < MAX_ENTITIES; ++entity)
+        if (const Transform* transform = transforms.Find(entity))
+        {
+            hash = Mix(hash, &entity, sizeof(entity));
+            hash = Mix(hash, &transform->position, sizeof(transform->position));
+            hash = Mix(hash, &transform->rotation, sizeof(transform->rotation));
+        }
+    return hash;
+}
+
+bool ExplosionLit(const Coordinator& coordinator)
+{
+    cComponentContainer<Lighting>& lights = coordinator.ComponentManager.GetContainer<Lighting>();
+    for (Entity entity = 0; entity < MAX_ENTITIES; ++entity)
+        if (const Lighting* light = lights.Find(entity); light != nullptr && light->lifeSpan > 0.0f)
+            return true;
+    return false;
+}
+
+using LevelPlay = std::function<void(TestGame&, LevelPlayer&)>;
+
+// Plays the level from the level select, looking at the picture every few frames; the play's
+// gtest assertions fail the test as in the level's own win test.
+Play PlayAndLook(int level, const LevelPlay& play, bool lightCache)
+{
+    Play seen;
+    const auto game = StartOnLevelSelect(ProgressUpTo(level, level >= 2));
+    sRendererSystem* renderer = game->coordinator->GetSystem<sRendererSystem>();
+    renderer->useLightCache = lightCache;
+    const std::function<void()> finish = game->afterFrame;
+    game->afterFrame = [&] {
+        if (finish)
+            finish();
+        if (++seen.frames % FramesBetweenLooks != 0)
+            return;
+        seen.looks.push_back({seen.frames, PictureHash(), WorldHash(*game->coordinator)});
+        seen.cacheRead += renderer->LightCacheUse() != LightCache::Use::None ? 1 : 0;
+        seen.explosionLit += ExplosionLit(*game->coordinator) ? 1 : 0;
+    };
+    if (!EnterLevel(*game, Levels[level]))
+    {
+        ADD_FAILURE() << Levels[level].file << " did not load";
+        return seen;
+    }
+    LevelPlayer player(*game);
+    play(*game, player);
+    EXPECT_EQ(player.State(), GameState::Win) << Levels[level].name;
+    game->afterFrame = finish;
+    return seen;
+}
+
+void ExpectTheCacheChangesNoPixel(int level, const LevelPlay& play)
+{
+    const Play cached = PlayAndLook(level, play, true);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const Play plain = PlayAndLook(level, play, false);
+    ASSERT_EQ(cached.frames, plain.frames) << "the two plays went apart";
+    ASSERT_EQ(cached.looks.size(), plain.looks.size());
+    EXPECT_GT(cached.cacheRead, cached.looks.size() / 4) << "the cache was read at " << cached.cacheRead << " looks of "
+                                                         << cached.looks.size();
+    EXPECT_EQ(plain.cacheRead, 0);
+    ::testing::Test::RecordProperty("looks", static_cast<int>(cached.looks.size()));
+    ::testing::Test::RecordProperty("looks_reading_the_cache", cached.cacheRead);
+    ::testing::Test::RecordProperty("looks_with_an_explosion", cached.explosionLit);
+    int differing = 0;
+    for (std::size_t i = 0; i < cached.looks.size(); ++i)
+    {
+        const Look& a = cached.looks[i];
+        const Look& b = plain.looks[i];
+        ASSERT_EQ(a.world, b.world) << "the two plays went apart by frame " << a.frame;
+        if (a.picture != b.picture && ++differing <= 5)
+            ADD_FAILURE() << Levels[level].name << ", frame " << a.frame << ": the picture read from the light cache "
+                          << "differs from the one lit without it";
+    }
+    EXPECT_EQ(differing, 0) << "of " << cached.looks.size() << " looks (" << cached.explosionLit
+                            << " of them with an explosion's light)";
+}
+
+void HuntWithThrows(TestGame&, LevelPlayer& player, int minutes)
+{
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    ASSERT_EQ(player.HuntZombies(minutes * MinutesOfPlay, {}, true), GameState::Win);
+}
+
+// First a grenade on open ground a few steps ahead of the squad, toward the zombies, as a new
+// player tries one; its light and its shake end before the view stands still again.
+void ThrowOnOpenGroundThenHunt(TestGame& game, LevelPlayer& player, int minutes)
+{
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    player.SelectAll();
+    const Vector2 squad = player.SquadCentre();
+    const Vector2 pack = player.NearestPack();
+    const float dx = pack.x - squad.x;
+    const float dy = pack.y - squad.y;
+    const float length = std::max(std::sqrt(dx * dx + dy * dy), 1.0f);
+    player.AimThrow('Q', {squad.x + 200.0f * dx / length, squad.y + 200.0f * dy / length});
+    player.ReleaseThrow();
+    game.RunFrames(240);
+    HuntWithThrows(game, player, minutes);
+}
+}
+
+TEST(LightCachePlaythrough, TheAbandonedHouseLooksTheSameWithoutTheCache)
+{
+    ExpectTheCacheChangesNoPixel(0, PlayTheAbandonedHouseByItsTutorial);
+}
+
+TEST(LightCachePlaythrough, TheFarmhouseLooksTheSameWithoutTheCache)
+{
+    ExpectTheCacheChangesNoPixel(1, PlayTheFarmhouseByItsThrowingTutorial);
+}
+
+TEST(LightCachePlaythrough, TheWarehouseLooksTheSameWithoutTheCache)
+{
+    ExpectTheCacheChangesNoPixel(2, [](TestGame& game, LevelPlayer& player) { ThrowOnOpenGroundThenHunt(game, player, 2); });
+}
+
+TEST(LightCachePlaythrough, TheTownHallLooksTheSameWithoutTheCache)
+{
+    ExpectTheCacheChangesNoPixel(3, [](TestGame& game, LevelPlayer& player) { HuntWithThrows(game, player, 3); });
+}
