@@ -1,3 +1,4 @@
+#include "engine/platform/native/CloseSignals.h"
 #include "engine/platform/native/MessageBox.h"
 #include "support/SavedVariable.h"
 
@@ -176,6 +177,8 @@ TEST(MessageBox, ShowsItsTextAndClosesByEachWayAUserHas)
     DisplayConnection connection;
     Display* display = connection.display;
     ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
+    // A close signal noted earlier in this process would end each box at once.
+    ResetCloseSignals();
     struct Case
     {
         const char* way;

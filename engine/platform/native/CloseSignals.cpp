@@ -43,3 +43,11 @@ bool CloseSignalArrived()
 {
     return CloseSignalEverSeen().load();
 }
+
+void ResetCloseSignals()
+{
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    CloseSignalSeen().store(false);
+    CloseSignalEverSeen().store(false);
+}
