@@ -196,7 +196,8 @@ TEST(MessageBox, ShowsItsTextAndClosesByEachWayAUserHas)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.way);
-        std::future<bool> closed = std::async(std::launch::async, [&] { return ShowMessageBoxWith(BoxProgram, "ASSERT ERROR", text); });
+        std::future<bool> closed =
+            std::async(std::launch::async, [&] { return ShowMessageBoxWith(BoxProgram, "ASSERT ERROR", text); });
         const std::optional<ShownMessageBox> box = WaitForOurBox(display);
         if (!box)
             KillOurChildren();

@@ -82,9 +82,8 @@ TEST_F(SoundLoadingTest, UnreadableFileOrNoAudioSystemFailsToCreateTheSound)
     EXPECT_EQ(AssertMessageOf([&] { LoadSoundRecord(sound, "Bad_false_SFX_", bad, false, "SFX"); }),
               "Failed to create sound");
     // The boxes name the file below the engine's own text.
-    EXPECT_EQ(BoxTextOf([&] { LoadSoundRecord(sound, "Bad_false_SFX_", bad, false, "SFX"); }).rfind(
-                  "Failed to create sound\n" + bad + ": ", 0),
-              0u);
+    const std::string shown = BoxTextOf([&] { LoadSoundRecord(sound, "Bad_false_SFX_", bad, false, "SFX"); });
+    EXPECT_EQ(shown.rfind("Failed to create sound\n" + bad + ": ", 0), 0u) << shown;
     EXPECT_EQ(AssertMessageOf([&] { LoadSoundRecord(sound, "Gone_false_SFX_", folder.PathOf("gone.ogg"), false, "SFX"); }),
               "Failed to create sound");
     EXPECT_TRUE(sound.SfxTable.empty()) << "a failed load adds no entry";

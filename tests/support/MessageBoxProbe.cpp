@@ -66,7 +66,8 @@ DisplayConnection::~DisplayConnection()
 
 std::string NameOf(Display* display, Window window)
 {
-    const std::string utf8Name = PropertyText(display, window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False));
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const std::string utf8Name = PropertyText(display, window, "_NET_WM_NAME", utf8);
     if (!utf8Name.empty())
         return utf8Name;
     // WM_NAME as a text property (STRING, COMPOUND_TEXT or UTF8_STRING, which XFetchName skips).

@@ -37,7 +37,11 @@ std::vector<char32_t> MessageBoxLettering::CodePoints(const std::string& text)
     for (std::size_t at = 0; at < text.size();)
     {
         const auto lead = static_cast<unsigned char>(text[at]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         bool valid = length > 0 && at + length <= text.size();
         char32_t point = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
         for (int i = 1; valid && i < length; ++i)
@@ -98,7 +102,8 @@ void MessageBoxLettering::Draw(SDL_Surface* surface, int x, int y, const std::st
             const int py = baseline - glyph.top + row;
             if (py < 0 || py >= surface->h)
                 continue;
-            auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + py * surface->pitch);
+            auto* row8 = static_cast<std::uint8_t*>(surface->pixels) + py * surface->pitch;
+            auto* line = reinterpret_cast<std::uint32_t*>(row8);
             for (int column = 0; column < glyph.width; ++column)
             {
                 const int px = x + glyph.left + column;

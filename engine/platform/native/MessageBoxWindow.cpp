@@ -16,6 +16,13 @@ constexpr SDL_Color Ink{20, 20, 20, 255};
 constexpr SDL_Color ButtonFace{250, 250, 250, 255};
 constexpr SDL_Color ButtonEdge{90, 90, 90, 255};
 
+// A request about a window that is already gone (the box closing while the server still sends
+// it events) is no reason to end with failure: Xlib's default answer to any error is exit(1).
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 Uint32 ColourOn(SDL_Surface* surface, SDL_Color colour)
 {
     return SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
@@ -125,6 +132,7 @@ bool MessageBoxWindow::Open()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;
+    XSetErrorHandler(IgnoreXError);
     lines = LinesToShow(message, WidestText, lettering);
     int widest = 0;
     for (const std::string& line : lines)
@@ -172,8 +180,9 @@ void MessageBoxWindow::Draw()
         lettering.Draw(surface, MessageBoxMargin, y, line, Ink);
         y += lettering.LineHeight();
     }
-    const SDL_Rect edge{width - MessageBoxMargin - MessageBoxButtonWidth, height - MessageBoxMargin - MessageBoxButtonHeight,
-                        MessageBoxButtonWidth, MessageBoxButtonHeight};
+    const SDL_Rect edge{width - MessageBoxMargin - MessageBoxButtonWidth,
+                        height - MessageBoxMargin - MessageBoxButtonHeight, MessageBoxButtonWidth,
+                        MessageBoxButtonHeight};
     const SDL_Rect face{edge.x + 1, edge.y + 1, edge.w - 2, edge.h - 2};
     SDL_FillRect(surface, &edge, ColourOn(surface, ButtonEdge));
     SDL_FillRect(surface, &face, ColourOn(surface, ButtonFace));
