@@ -109,13 +109,20 @@ bool MessageBoxWindow::Run()
 {
     if (!Open())
         return false;
-    SDL_Event event;
-    while (SDL_WaitEvent(&event) != 0)
+    // Polled: SDL's waiting wakes itself through a message to the window from a second
+    // connection, which can reach the window after it is gone and end the program with an X
+    // error, so that a box the user closed would report failure.
+    const Uint32 pause = 10;
+    for (;;)
     {
-        if (Closes(event))
-            return true;
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0)
+        {
+            if (Closes(event))
+                return true;
+        }
+        SDL_Delay(pause);
     }
-    return false;
 }
 
 bool MessageBoxWindow::Open()
