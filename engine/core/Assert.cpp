@@ -44,8 +44,8 @@ std::string BoxText(const std::string& message, const std::string& detail)
 
 std::string BoxText(const std::exception& error)
 {
-    const auto* assert = dynamic_cast<const AssertError*>(&error);
-    return assert != nullptr ? BoxText(assert->what(), assert->Detail()) : std::string(error.what());
+    const auto* assertion = dynamic_cast<const AssertError*>(&error);
+    return assertion != nullptr ? BoxText(assertion->what(), assertion->Detail()) : std::string(error.what());
 }
 
 void Assert(const std::string& message)
