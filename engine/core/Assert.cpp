@@ -37,11 +37,27 @@ void ReportToUser(const std::string& caption, const std::string& message)
         CurrentReporter()(caption, message);
 }
 
+std::string BoxText(const std::string& message, const std::string& detail)
+{
+    return detail.empty() ? message : message + "\n" + detail;
+}
+
+std::string BoxText(const std::exception& error)
+{
+    const auto* assertion = dynamic_cast<const AssertError*>(&error);
+    return assertion != nullptr ? BoxText(assertion->what(), assertion->Detail()) : std::string(error.what());
+}
+
 void Assert(const std::string& message)
 {
+    Assert(message, "");
+}
+
+void Assert(const std::string& message, const std::string& detail)
+{
     ErrorFlag() = true;
-    ReportToUser("ASSERT ERROR", message);
-    throw AssertError(message);
+    ReportToUser("ASSERT ERROR", BoxText(message, detail));
+    throw AssertError(message, detail);
 }
 
 void AssertFail(bool failed, const std::string& message)

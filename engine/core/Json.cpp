@@ -31,23 +31,32 @@ const std::string& JsonFileScope::Current()
     return CurrentJsonFile();
 }
 
-void JsonAssertFail(const std::string& reason)
+// The file being read, as the JSON error names it.
+static std::string FileNamed()
 {
     const std::string& file = CurrentJsonFile();
-    std::fprintf(stderr, "JSON ERROR in %s: %s\n", file.empty() ? "(data)" : file.c_str(), reason.c_str());
+    return file.empty() ? "(data)" : file;
+}
+
+// Says on stderr and in the assert's boxes which file is at fault and why.
+[[noreturn]] static void RaiseJsonError(const std::string& fault)
+{
+    const std::string detail = FileNamed() + ": " + fault;
+    std::fprintf(stderr, "JSON ERROR in %s\n", detail.c_str());
     std::fflush(stderr);
-    Assert("JSON ERROR");
+    Assert("JSON ERROR", detail);
+}
+
+void JsonAssertFail(const std::string& reason)
+{
+    RaiseJsonError(reason);
 }
 
 namespace Json
 {
 void Error(const std::string& key, const std::string& problem)
 {
-    const std::string& file = CurrentJsonFile();
-    std::fprintf(stderr, "JSON ERROR in %s: \"%s\" %s\n", file.empty() ? "(data)" : file.c_str(), key.c_str(),
-                 problem.c_str());
-    std::fflush(stderr);
-    Assert("JSON ERROR");
+    RaiseJsonError("\"" + key + "\" " + problem);
 }
 
 const rapidjson::Value* Find(const rapidjson::Value& object, const char* key)

@@ -65,7 +65,7 @@ int main()
     catch (const std::exception& error)
     {
         // The assert has shown its own message; this one says the game ends because of it.
-        ReportToUser("ERROR", error.what());
+        ReportToUser("ERROR", BoxText(error));
         Log(error.what());
         exitCode = EXIT_FAILURE;
     }

@@ -26,9 +26,10 @@ namespace
 {
 [[noreturn]] void FailToCreate(const std::string& path, const std::string& reason)
 {
-    std::fprintf(stderr, "Failed to create sound %s: %s\n", path.c_str(), reason.c_str());
+    const std::string detail = path + ": " + reason;
+    std::fprintf(stderr, "Failed to create sound %s\n", detail.c_str());
     std::fflush(stderr);
-    Assert("Failed to create sound");
+    Assert("Failed to create sound", detail);
 }
 }
 

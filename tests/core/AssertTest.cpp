@@ -1,8 +1,10 @@
 #include "engine/core/Assert.h"
+#include "engine/core/Json.h"
 #include "engine/core/LogConsole.h"
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 TEST(Assert, ReportsThrowsAndSilencesTheLog)
 {
@@ -47,4 +49,46 @@ TEST(Assert, ComposeMessageJoinsPieces)
     std::string out = "old";
     ComposeMessage(out, {"NO SYSTEM ", "class sX", " EXISTS"});
     EXPECT_EQ(out, "NO SYSTEM class sX EXISTS");
+}
+
+TEST(Assert, BoxesShowTheFaultBelowTheEnginesOwnText)
+{
+    std::vector<std::string> shown;
+    SetAssertReporter([&](const std::string&, const std::string& text) { shown.push_back(text); });
+    rapidjson::Document empty;
+    empty.Parse("{}");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> raise;
+        std::string message; // the assert's own text, first line of the box
+        std::string box;
+    };
+    const Case cases[] = {
+        {"a file that cannot be used",
+         [] {
+             JsonFileScope scope("Resources/LogoScene.json");
+             JsonAssertFail("cannot be opened");
+         },
+         "JSON ERROR", "JSON ERROR\nResources/LogoScene.json: cannot be opened"},
+        {"a missing key",
+         [&] {
+             JsonFileScope scope("Resources/Level_1.json");
+             Json::Int(empty, "xPos");
+         },
+         "JSON ERROR", "JSON ERROR\nResources/Level_1.json: \"xPos\" is missing"},
+        {"no detail to give", [] { Assert("eID is out of range"); }, "eID is out of range", "eID is out of range"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        EXPECT_EQ(AssertMessageOf(c.raise), c.message);
+        // The assert's box, then the entry's box for the same error.
+        EXPECT_EQ(shown, std::vector<std::string>{c.box});
+        EXPECT_EQ(BoxTextOf(c.raise), c.box);
+    }
+    EXPECT_EQ(BoxText(std::runtime_error("disk full")), "disk full");
+    SetAssertReporter([](const std::string&, const std::string&) {});
+    ErrorFlag() = false;
 }

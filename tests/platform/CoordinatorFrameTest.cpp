@@ -305,6 +305,7 @@ TEST(CoordinatorStartUp, AFailureBeforeTheFirstSceneRanLeavesTheSettingsAlone)
     EXPECT_EQ(after.str(), text);
 
     std::filesystem::remove_all(folder);
+    ResetCloseSignals();
     ResetSettingsPath();
     ResetPrefabCache();
     WindowState::Reset();

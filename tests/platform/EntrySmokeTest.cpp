@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "support/MessageBoxProbe.h"
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -125,102 +123,12 @@ struct GameProcess
     std::string Output() const { return ReadFile(output); }
 };
 
-// The test's own X connection, closed on every way out of the test (an assertion returns
-// early). The game's windows can go away between listing them and asking about them; Xlib's
-// default answer to such a request (ending this process) is replaced by an empty answer.
-struct DisplayConnection
-{
-    Display* display = nullptr;
-    DisplayConnection()
-    {
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        display = XOpenDisplay(nullptr);
-    }
-    ~DisplayConnection()
-    {
-        if (display != nullptr)
-            XCloseDisplay(display);
-    }
-    DisplayConnection(const DisplayConnection&) = delete;
-    DisplayConnection& operator=(const DisplayConnection&) = delete;
-};
-
-// The window's title in whatever encoding it was stored: _NET_WM_NAME (UTF-8) when set, else
-// WM_NAME as a text property (STRING, COMPOUND_TEXT or UTF8_STRING, which XFetchName skips).
-std::string NameOf(Display* display, Window window)
-{
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
-            Success &&
-        data != nullptr)
-    {
-        std::string text(reinterpret_cast<const char*>(data), items);
-        XFree(data);
-        if (type == utf8 && !text.empty())
-            return text;
-    }
-    XTextProperty property{};
-    if (XGetWMName(display, window, &property) == 0 || property.value == nullptr)
-        return "";
-    std::string text;
-    char** list = nullptr;
-    int count = 0;
-    if (Xutf8TextPropertyToTextList(display, &property, &list, &count) >= Success && list != nullptr)
-    {
-        if (count > 0)
-            text = list[0];
-        XFreeStringList(list);
-    }
-    XFree(property.value);
-    return text;
-}
-
-std::vector<Window> TopLevelWindows(Display* display)
-{
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    std::vector<Window> windows;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0)
-        windows.assign(children, children + count);
-    if (children != nullptr)
-        XFree(children);
-    return windows;
-}
-
-bool IsMapped(Display* display, Window window)
-{
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-}
-
 // The process's mapped top-level window on the display, found by _NET_WM_PID; 0 when none.
 Window WindowOf(Display* display, pid_t pid)
 {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     for (Window window : TopLevelWindows(display))
     {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        bool ours = false;
-        if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                               &data) == Success &&
-            data != nullptr)
-        {
-            ours = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
-            XFree(data);
-        }
-        if (ours && IsMapped(display, window))
+        if (ProcessOf(display, window) == pid && IsMapped(display, window))
             return window;
     }
     return 0;
@@ -243,39 +151,42 @@ Window WaitForFocusedWindow(Display* display, GameProcess& game)
     return 0;
 }
 
-// Answers every message box of the game ("ASSERT ERROR" or "ERROR") as a user closing it would,
-// until the game ends; returns the captions in the order they appeared. (Where the X server
-// lacks the fonts SDL's boxes want, they never appear and only stderr shows the messages.)
-std::vector<std::string> DismissMessageBoxesUntilExit(Display* display, GameProcess& game)
+// Answers every message box of the game as a user closing it would, until the game ends;
+// returns the boxes in the order they appeared.
+std::vector<ShownMessageBox> DismissMessageBoxesUntilExit(Display* display, GameProcess& game)
 {
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    std::vector<std::string> captions;
-    std::vector<Window> answered;
+    const auto ended = [&game] { return game.Wait(std::chrono::milliseconds(0)); };
+    return AnswerMessageBoxesUntil(display, game.pid, ended, static_cast<int>(Patience.count()));
+}
+
+// Waits until the game shows a message box; false when it never does.
+bool WaitForBox(Display* display, GameProcess& game)
+{
     const auto deadline = std::chrono::steady_clock::now() + Patience;
-    while (!game.Wait(0ms) && std::chrono::steady_clock::now() < deadline)
+    while (MessageBoxesShown(display, game.pid).empty())
     {
-        for (Window window : TopLevelWindows(display))
-        {
-            const std::string name = NameOf(display, window);
-            if ((name != "ASSERT ERROR" && name != "ERROR") || !IsMapped(display, window) ||
-                std::find(answered.begin(), answered.end(), window) != answered.end())
-                continue;
-            XEvent close{};
-            close.xclient.type = ClientMessage;
-            close.xclient.window = window;
-            close.xclient.message_type = protocols;
-            close.xclient.format = 32;
-            close.xclient.data.l[0] = static_cast<long>(deleteWindow);
-            close.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, window, False, NoEventMask, &close);
-            XFlush(display);
-            captions.push_back(name);
-            answered.push_back(window);
-        }
+        if (game.Wait(0ms) || std::chrono::steady_clock::now() >= deadline)
+            return false;
         std::this_thread::sleep_for(50ms);
     }
-    return captions;
+    return true;
+}
+
+// Waits until none of the given boxes is shown any more.
+bool BoxesGone(Display* display, const std::vector<ShownMessageBox>& boxes)
+{
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    for (;;)
+    {
+        bool anyShown = false;
+        for (const ShownMessageBox& box : boxes)
+            anyShown = anyShown || (IsMapped(display, box.window) && ProcessOf(display, box.window) == box.program);
+        if (!anyShown)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
 }
 
 // Settings naming a fixture scene, opening windowed at 1280 by 720.
@@ -382,4 +293,55 @@ TEST(Entry, AnAssertAtStartUpEndsWithAFailureCode)
     EXPECT_NE(output.find("ERROR: GLFW init has failed - abort program!!!"), std::string::npos) << output;
     EXPECT_EQ(output.find("Unable to create OpenGL context"), std::string::npos) << output;
     EXPECT_EQ(home.Settings(), settings);
+}
+
+TEST(Entry, BothBoxesOfAnAssertNameTheFileAndTheFault)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr);
+    const std::string scene = TestGame::Fixture("scenes/RendererWithoutShader.json");
+    Home home(SettingsFor(scene));
+    GameProcess game({&home});
+    const std::vector<ShownMessageBox> boxes = DismissMessageBoxesUntilExit(display, game);
+    ASSERT_TRUE(game.Wait(1s)) << "the game did not end; output:\n" << game.Output();
+
+    // The engine's own text stays the first line; below it, what a user can act on.
+    const std::string shown = "JSON ERROR\n" + scene + ": \"shaderName\" is missing";
+    ASSERT_EQ(boxes.size(), 2u) << game.Output();
+    EXPECT_EQ(boxes[0].caption, "ASSERT ERROR");
+    EXPECT_EQ(boxes[0].text, shown);
+    EXPECT_EQ(boxes[1].caption, "ERROR");
+    EXPECT_EQ(boxes[1].text, shown);
+    EXPECT_NE(game.Output().find("ASSERT ERROR: " + shown + "\n"), std::string::npos) << game.Output();
+}
+
+TEST(Entry, ASignalEndsTheGameWhileABoxIsUpAndTheBoxWithIt)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr);
+    const std::string settings = SettingsFor(TestGame::Fixture("scenes/RendererWithoutShader.json"));
+    struct Case
+    {
+        int signal;
+        bool endsCleanly; // the game's own shut-down runs; SIGKILL leaves nothing to run
+    };
+    for (const Case& c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGKILL, false}})
+    {
+        SCOPED_TRACE(c.signal);
+        Home home(settings);
+        GameProcess game({&home});
+        ASSERT_TRUE(WaitForBox(display, game)) << "no box; output:\n" << game.Output();
+        const std::vector<ShownMessageBox> boxes = MessageBoxesShown(display, game.pid);
+
+        kill(game.pid, c.signal);
+        ASSERT_TRUE(game.Wait(Patience)) << "still running after the signal; output:\n" << game.Output();
+        EXPECT_TRUE(BoxesGone(display, boxes)) << "the box outlived the game";
+        if (!c.endsCleanly)
+            continue;
+        ASSERT_TRUE(WIFEXITED(*game.status)) << "ended by signal " << WTERMSIG(*game.status);
+        EXPECT_NE(WEXITSTATUS(*game.status), 0);
+        EXPECT_EQ(home.Settings(), settings);
+    }
 }

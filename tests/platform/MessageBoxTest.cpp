@@ -1,7 +1,13 @@
+#include "engine/platform/native/CloseSignals.h"
 #include "engine/platform/native/MessageBox.h"
 #include "support/SavedVariable.h"
 
 #include <gtest/gtest.h>
+// Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
+#include "support/MessageBoxProbe.h"
+#include <X11/keysym.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -14,6 +20,8 @@
 #include <filesystem>
 #include <future>
 #include <locale.h>
+#include <optional>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -141,4 +149,93 @@ TEST(MessageBox, ComesBackWhileAnotherThreadHoldsTheLocaleLock)
 TEST(MessageBox, AMissingBoxProgramIsReportedAndShowsNothing)
 {
     EXPECT_FALSE(ShowMessageBoxWith("/nonexistent/duskvane-message-box", "ERROR", "none"));
+}
+
+extern char** environ;
+
+namespace
+{
+constexpr const char* BoxProgram = DUSKVANE_BUILD_DIR "/duskvane-message-box";
+
+// This process's box once it is shown; nullopt when none appears.
+std::optional<ShownMessageBox> WaitForOurBox(Display* display)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        const std::vector<ShownMessageBox> boxes = MessageBoxesShown(display, getpid());
+        if (!boxes.empty())
+            return boxes.front();
+        std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+}
+} // namespace
+
+TEST(MessageBox, ShowsItsTextAndClosesByEachWayAUserHas)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
+    // A close signal noted earlier in this process would end each box at once.
+    ResetCloseSignals();
+    struct Case
+    {
+        const char* way;
+        std::function<void(Display*, Window)> close;
+    };
+    const Case cases[] = {
+        {"the window's close request", RequestClose},
+        {"Return", [](Display* d, Window w) { PressKey(d, w, XK_Return); }},
+        {"Escape", [](Display* d, Window w) { PressKey(d, w, XK_Escape); }},
+        {"a click on OK", ClickOk},
+    };
+    // Long enough to wrap, with a line of its own below the first.
+    const std::string text = "JSON ERROR\nResources/Level_1.json: \"xPos\" is missing" + std::string(40, '.') +
+                             " and the rest of a long explanation that needs a second line in the box";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.way);
+        std::future<bool> closed =
+            std::async(std::launch::async, [&] { return ShowMessageBoxWith(BoxProgram, "ASSERT ERROR", text); });
+        const std::optional<ShownMessageBox> box = WaitForOurBox(display);
+        if (!box)
+            KillOurChildren();
+        ASSERT_TRUE(box.has_value()) << "no box appeared";
+        EXPECT_EQ(box->caption, "ASSERT ERROR");
+        EXPECT_EQ(box->text, text);
+
+        c.close(display, box->window);
+        const bool cameBack = closed.wait_for(60s) == std::future_status::ready;
+        if (!cameBack)
+            KillOurChildren();
+        ASSERT_TRUE(cameBack) << "the box stayed open";
+        EXPECT_TRUE(closed.get()) << "a box closed by the user reports success";
+    }
+}
+
+TEST(MessageBox, ABoxWhoseGameIsGoneShowsNothing)
+{
+    // The game ended between starting the box and the box taking note of it: its parent is
+    // then not the game it names.
+    const std::string owner = std::string(MessageBoxOwnerVariable) + "=1";
+    char* arguments[] = {const_cast<char*>(BoxProgram), const_cast<char*>("ERROR"), const_cast<char*>("late"), nullptr};
+    // Everything else as for a box that would show (the display and its authority among it).
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        environment.push_back(*variable);
+    environment.push_back(const_cast<char*>(owner.c_str()));
+    environment.push_back(nullptr);
+    pid_t box = -1;
+    ASSERT_EQ(posix_spawn(&box, BoxProgram, nullptr, nullptr, arguments, environment.data()), 0);
+    std::future<int> status = std::async(std::launch::async, [box] {
+        int raw = 0;
+        waitpid(box, &raw, 0);
+        return raw;
+    });
+    if (status.wait_for(60s) != std::future_status::ready)
+        KillOurChildren();
+    const int raw = status.get();
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
 }

@@ -81,6 +81,9 @@ TEST_F(SoundLoadingTest, UnreadableFileOrNoAudioSystemFailsToCreateTheSound)
     const std::string bad = folder.WriteBytes("Bad_false_SFX_.wav", "not a sound at all");
     EXPECT_EQ(AssertMessageOf([&] { LoadSoundRecord(sound, "Bad_false_SFX_", bad, false, "SFX"); }),
               "Failed to create sound");
+    // The boxes name the file below the engine's own text.
+    const std::string shown = BoxTextOf([&] { LoadSoundRecord(sound, "Bad_false_SFX_", bad, false, "SFX"); });
+    EXPECT_EQ(shown.rfind("Failed to create sound\n" + bad + ": ", 0), 0u) << shown;
     EXPECT_EQ(AssertMessageOf([&] { LoadSoundRecord(sound, "Gone_false_SFX_", folder.PathOf("gone.ogg"), false, "SFX"); }),
               "Failed to create sound");
     EXPECT_TRUE(sound.SfxTable.empty()) << "a failed load adds no entry";

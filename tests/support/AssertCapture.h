@@ -18,3 +18,19 @@ std::string AssertMessageOf(Statement&& statement)
     }
     return "";
 }
+
+// Runs the statement and returns what the boxes of the assert it raised show: the message, then
+// its detail ("" when none was raised).
+template <class Statement>
+std::string BoxTextOf(Statement&& statement)
+{
+    try
+    {
+        statement();
+    }
+    catch (const AssertError& error)
+    {
+        return BoxText(error);
+    }
+    return "";
+}

@@ -10,15 +10,23 @@ static std::atomic<bool>& CloseSignalSeen()
     return seen;
 }
 
+static std::atomic<bool>& CloseSignalEverSeen()
+{
+    static std::atomic<bool> seen{false};
+    return seen;
+}
+
 static void NoteCloseSignal(int)
 {
     CloseSignalSeen().store(true);
+    CloseSignalEverSeen().store(true);
 }
 
 void InstallCloseSignalHandlers()
 {
     // Touch the flag before any signal can arrive, so the handler never runs its initialisation.
     CloseSignalSeen().store(false);
+    CloseSignalEverSeen().store(false);
     struct sigaction action = {};
     action.sa_handler = NoteCloseSignal;
     sigemptyset(&action.sa_mask);
@@ -29,4 +37,17 @@ void InstallCloseSignalHandlers()
 bool TakeCloseSignal()
 {
     return CloseSignalSeen().exchange(false);
+}
+
+bool CloseSignalArrived()
+{
+    return CloseSignalEverSeen().load();
+}
+
+void ResetCloseSignals()
+{
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    CloseSignalSeen().store(false);
+    CloseSignalEverSeen().store(false);
 }

@@ -7,3 +7,11 @@ void InstallCloseSignalHandlers();
 
 // Whether a close signal arrived since the last call; clears the note.
 bool TakeCloseSignal();
+
+// Whether a close signal arrived at any time since the handlers were installed (taking it does
+// not clear this): once the user asked the game to end, it shows no more message boxes.
+bool CloseSignalArrived();
+
+// Back to the state before InstallCloseSignalHandlers: the signals' default actions, nothing
+// noted. For tests, which share one process.
+void ResetCloseSignals();

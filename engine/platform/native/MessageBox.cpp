@@ -1,11 +1,16 @@
 #include "engine/platform/native/MessageBox.h"
+#include "engine/platform/native/CloseSignals.h"
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -23,7 +28,8 @@ void ShowMessageBox(const std::string& caption, const std::string& message)
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
     std::fflush(stderr);
     const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
+    // Once the user asked the game to end, no box stands in the way.
+    if (display == nullptr || *display == '\0' || CloseSignalArrived())
         return;
     const fs::path folder = RunningProgramFolder();
     if (!folder.empty())
@@ -37,15 +43,41 @@ bool ShowMessageBoxWith(const fs::path& boxProgram, const std::string& caption, 
         return false;
     char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(caption.c_str()),
                          const_cast<char*>(message.c_str()), nullptr};
+    // The box program ends with this process: it is told whose box it is.
+    const std::string ownerPrefix = std::string(MessageBoxOwnerVariable) + "=";
+    const std::string owner = ownerPrefix + std::to_string(getpid());
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+    {
+        if (std::string_view(*variable).substr(0, ownerPrefix.size()) != ownerPrefix)
+            environment.push_back(*variable);
+    }
+    environment.push_back(const_cast<char*>(owner.c_str()));
+    environment.push_back(nullptr);
     // posix_spawn only execs in the new process; it takes none of this process's locks.
     pid_t child = -1;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0)
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()) != 0)
         return false;
+    // Polled rather than blocked on: a close signal arriving just before a blocking wait would
+    // leave the game waiting on the box, the very thing the signal asks to end.
     int status = 0;
-    while (waitpid(child, &status, 0) == -1)
+    const timespec pause{0, 20'000'000};
+    for (;;)
     {
-        if (errno != EINTR)
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            break;
+        if (ended == -1 && errno != EINTR)
             return false;
+        if (CloseSignalArrived())
+        {
+            kill(child, SIGKILL);
+            while (waitpid(child, &status, 0) == -1 && errno == EINTR)
+            {
+            }
+            return false;
+        }
+        nanosleep(&pause, nullptr);
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

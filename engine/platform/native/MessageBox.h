@@ -5,12 +5,25 @@
 // The program beside the game that draws a message box.
 inline constexpr const char* MessageBoxProgramName = "duskvane-message-box";
 
+// What a box shows, readable by other X clients (assistive tools, the tests): the box window's
+// title is the caption, and this UTF-8 property of the window holds the message.
+inline constexpr const char* MessageBoxTextProperty = "_DUSKVANE_MESSAGE_TEXT";
+
+// The game's process id, handed to the box program so that a box never outlives the game.
+inline constexpr const char* MessageBoxOwnerVariable = "DUSKVANE_MESSAGE_BOX_OWNER";
+
+// Where a box puts its OK button: the bottom right corner, MessageBoxMargin in from both edges.
+inline constexpr int MessageBoxMargin = 16;
+inline constexpr int MessageBoxButtonWidth = 88;
+inline constexpr int MessageBoxButtonHeight = 30;
+
 // A modal message box where a display exists, and always one line on stderr. The box is drawn by
 // MessageBoxProgramName from the running program's folder; where that program is missing, the
 // line on stderr is all there is.
 void ShowMessageBox(const std::string& caption, const std::string& message);
 
-// Runs the given box program and waits until the box is closed. The box lives in a process
+// Runs the given box program and waits until the box is closed, or until SIGTERM or SIGINT
+// asks the game to end, which closes the box at once. The box lives in a process
 // started afresh: a process forked from this one, as box libraries do, would inherit the locks
 // other threads hold at that moment (a library loading, a locale being read) with no thread
 // left to release them, and wait forever. Returns whether the program ran and ended cleanly.

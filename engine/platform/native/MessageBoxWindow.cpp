@@ -1,0 +1,239 @@
+#include "engine/platform/native/MessageBoxWindow.h"
+#include "engine/platform/native/MessageBox.h"
+
+#include <SDL2/SDL_syswm.h>
+// After SDL: Xlib's macros would clash with names used above.
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <sstream>
+
+namespace
+{
+constexpr int WidestText = 760;
+constexpr int NarrowestBox = 320;
+constexpr SDL_Color Background{236, 236, 236, 255};
+constexpr SDL_Color Ink{20, 20, 20, 255};
+constexpr SDL_Color ButtonFace{250, 250, 250, 255};
+constexpr SDL_Color ButtonEdge{90, 90, 90, 255};
+
+// A request about a window that is already gone (the box closing while the server still sends
+// it events) is no reason to end with failure: Xlib's default answer to any error is exit(1).
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+Uint32 ColourOn(SDL_Surface* surface, SDL_Color colour)
+{
+    return SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
+}
+
+std::string Utf8Of(char32_t point)
+{
+    std::string text;
+    if (point < 0x80)
+        text += static_cast<char>(point);
+    else if (point < 0x800)
+        text += {static_cast<char>(0xC0 | (point >> 6)), static_cast<char>(0x80 | (point & 0x3F))};
+    else if (point < 0x10000)
+        text += {static_cast<char>(0xE0 | (point >> 12)), static_cast<char>(0x80 | ((point >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (point & 0x3F))};
+    else
+        text += {static_cast<char>(0xF0 | (point >> 18)), static_cast<char>(0x80 | ((point >> 12) & 0x3F)),
+                 static_cast<char>(0x80 | ((point >> 6) & 0x3F)), static_cast<char>(0x80 | (point & 0x3F))};
+    return text;
+}
+
+// Splits one line at spaces so that each piece fits the width; a word wider than the width is
+// cut between letters.
+void WrapLine(const std::string& line, int width, MessageBoxLettering& lettering, std::vector<std::string>& out)
+{
+    std::string current;
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word)
+    {
+        const std::string joined = current.empty() ? word : current + " " + word;
+        if (lettering.Width(joined) <= width)
+        {
+            current = joined;
+            continue;
+        }
+        if (!current.empty())
+            out.push_back(current);
+        current.clear();
+        for (char32_t point : MessageBoxLettering::CodePoints(word))
+        {
+            const std::string letter = Utf8Of(point);
+            if (!current.empty() && lettering.Width(current + letter) > width)
+            {
+                out.push_back(current);
+                current.clear();
+            }
+            current += letter;
+        }
+    }
+    out.push_back(current);
+}
+}
+
+MessageBoxWindow::MessageBoxWindow(std::string caption, std::string message, MessageBoxLettering& lettering)
+    : caption(std::move(caption)), message(std::move(message)), lettering(lettering)
+{
+}
+
+MessageBoxWindow::~MessageBoxWindow()
+{
+    if (window != nullptr)
+        SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+std::vector<std::string> MessageBoxWindow::LinesToShow(const std::string& message, int width,
+                                                       MessageBoxLettering& lettering)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(message);
+    std::string line;
+    while (std::getline(text, line))
+        WrapLine(line, width, lettering, lines);
+    if (static_cast<int>(lines.size()) > MostLines)
+    {
+        lines.resize(MostLines - 1);
+        lines.push_back("(more on the standard error output)");
+    }
+    return lines;
+}
+
+bool MessageBoxWindow::Run()
+{
+    if (!Open())
+        return false;
+    // Polled: SDL's waiting wakes itself through a message to the window from a second
+    // connection, which can reach the window after it is gone and end the program with an X
+    // error, so that a box the user closed would report failure.
+    const Uint32 pause = 10;
+    for (;;)
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0)
+        {
+            if (Closes(event))
+                return true;
+        }
+        SDL_Delay(pause);
+    }
+}
+
+bool MessageBoxWindow::Open()
+{
+    // The game ends a box with a signal; SDL would turn it into a quit event instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Drawn into plain memory: an accelerated surface would bring up OpenGL for a few letters
+    // and make the window anew, without the text published on it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The game shows boxes only on an X display; without one SDL would settle for a driver that
+    // shows nothing, and the box would wait for a user who cannot see it.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // A click on OK closes the box even when that click is what gives the box the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return false;
+    XSetErrorHandler(IgnoreXError);
+    lines = LinesToShow(message, WidestText, lettering);
+    int widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, lettering.Width(line));
+    width = std::max(NarrowestBox, widest + 2 * MessageBoxMargin);
+    height = MessageBoxMargin + static_cast<int>(lines.size()) * lettering.LineHeight() + MessageBoxMargin +
+             MessageBoxButtonHeight + MessageBoxMargin;
+    window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_HIDDEN);
+    if (window == nullptr)
+        return false;
+    if (SDL_GetWindowSurface(window) == nullptr)
+        return false;
+    // Readable before the window is mapped, so whoever sees the box can read it.
+    PublishText();
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    Draw();
+    return true;
+}
+
+void MessageBoxWindow::PublishText()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    const Atom property = XInternAtom(display, MessageBoxTextProperty, False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, info.info.x11.window, property, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(message.data()), static_cast<int>(message.size()));
+    XFlush(display);
+}
+
+void MessageBoxWindow::Draw()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr)
+        return;
+    SDL_FillRect(surface, nullptr, ColourOn(surface, Background));
+    int y = MessageBoxMargin;
+    for (const std::string& line : lines)
+    {
+        lettering.Draw(surface, MessageBoxMargin, y, line, Ink);
+        y += lettering.LineHeight();
+    }
+    const SDL_Rect edge{width - MessageBoxMargin - MessageBoxButtonWidth,
+                        height - MessageBoxMargin - MessageBoxButtonHeight, MessageBoxButtonWidth,
+                        MessageBoxButtonHeight};
+    const SDL_Rect face{edge.x + 1, edge.y + 1, edge.w - 2, edge.h - 2};
+    SDL_FillRect(surface, &edge, ColourOn(surface, ButtonEdge));
+    SDL_FillRect(surface, &face, ColourOn(surface, ButtonFace));
+    const int labelWidth = lettering.Width("OK");
+    lettering.Draw(surface, edge.x + (edge.w - labelWidth) / 2, edge.y + (edge.h - lettering.LineHeight()) / 2, "OK",
+                   Ink);
+    SDL_UpdateWindowSurface(window);
+}
+
+bool MessageBoxWindow::OnOkButton(int x, int y) const
+{
+    const int left = width - MessageBoxMargin - MessageBoxButtonWidth;
+    const int top = height - MessageBoxMargin - MessageBoxButtonHeight;
+    return x >= left && x < left + MessageBoxButtonWidth && y >= top && y < top + MessageBoxButtonHeight;
+}
+
+bool MessageBoxWindow::Closes(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            return true;
+        if (event.window.event == SDL_WINDOWEVENT_SHOWN && !focused)
+        {
+            // Nobody else hands out the focus on a bare X server: Return and Escape need it.
+            focused = true;
+            SDL_SetWindowInputFocus(window);
+        }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+            Draw();
+        return false;
+    case SDL_KEYDOWN:
+        return event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER ||
+               event.key.keysym.sym == SDLK_ESCAPE;
+    case SDL_MOUSEBUTTONDOWN:
+        pressedOnOk = event.button.button == SDL_BUTTON_LEFT && OnOkButton(event.button.x, event.button.y);
+        return false;
+    case SDL_MOUSEBUTTONUP:
+        // As with any button, letting go elsewhere takes the press back.
+        return event.button.button == SDL_BUTTON_LEFT && pressedOnOk && OnOkButton(event.button.x, event.button.y);
+    default:
+        return false;
+    }
+}

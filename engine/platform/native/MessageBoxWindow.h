@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/platform/native/MessageBoxLettering.h"
+
+#include <SDL2/SDL.h>
+#include <string>
+#include <vector>
+
+// One error box drawn by the box program: its caption as the window's title, the message's
+// lines, and an OK button. It closes by the button, by Return or Escape, and by the window's
+// close request, and nothing else keeps it open: it owns its whole event loop.
+class MessageBoxWindow
+{
+public:
+    MessageBoxWindow(std::string caption, std::string message, MessageBoxLettering& lettering);
+    ~MessageBoxWindow();
+    MessageBoxWindow(const MessageBoxWindow&) = delete;
+    MessageBoxWindow& operator=(const MessageBoxWindow&) = delete;
+
+    // Shows the box and returns once it is closed; false when no window could be shown.
+    bool Run();
+
+    // The message as shown: its own lines, long ones wrapped at spaces to the given width, and
+    // at most MostLines of them (the last then says that more was cut).
+    static std::vector<std::string> LinesToShow(const std::string& message, int width, MessageBoxLettering& lettering);
+    static constexpr int MostLines = 30;
+
+private:
+    bool Open();
+    void PublishText();
+    void Draw();
+    bool OnOkButton(int x, int y) const;
+    // Whether the event closes the box.
+    bool Closes(const SDL_Event& event);
+
+    std::string caption;
+    std::string message;
+    MessageBoxLettering& lettering;
+    std::vector<std::string> lines;
+    SDL_Window* window = nullptr;
+    int width = 0;
+    int height = 0;
+    bool pressedOnOk = false;
+    bool focused = false;
+};
