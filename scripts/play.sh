@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(duskvane)
-if cmake --build "$build" --target help | grep -q '^assets:'; then targets+=(assets); fi
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+# The game brings its data with it: the committed files, the generated art and sound, the box
+# program.
+cmake --build "$build" --parallel "$(nproc)" --target duskvane
 exec "$build/duskvane"
