@@ -34,6 +34,7 @@
 #include "engine/systems/sUIButtonSystem.h"
 #include "game/flow/BehaviourRegistration.h"
 #include "game/flow/PublishedInstances.h"
+#include "game/flow/SceneStages.h"
 
 #include <GLFW/glfw3.h>
 
@@ -157,6 +158,10 @@ bool StartGame(Coordinator& coordinator, const GameStartOptions& options)
     if (CloseRequestedWhileLoading(coordinator))
         return true;
     PrepareAssetsAndSound(coordinator);
+    if (CloseRequestedWhileLoading(coordinator))
+        return true;
+    // Any scene can be the first: it is given the stages a transition would give it.
+    LoadStagesFor(coordinator, coordinator.CurrentScene);
     if (CloseRequestedWhileLoading(coordinator))
         return true;
     LoadScene(coordinator.CurrentScene, coordinator);

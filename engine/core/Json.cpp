@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 #include "engine/core/Assert.h"
+#include "engine/platform/native/GameFolder.h"
 
 #include <rapidjson/error/en.h>
 
@@ -257,7 +258,7 @@ std::string ParseText(const std::string& text, rapidjson::Document& document)
 void ParseFile(const std::string& path, rapidjson::Document& document)
 {
     JsonFileScope scope(path);
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(GameFilePath(path), std::ios::binary);
     if (!file)
         Error(path, "cannot be opened");
     std::stringstream text;

@@ -6,6 +6,7 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/CloseSignals.h"
+#include "engine/platform/native/GameFolder.h"
 #include "engine/platform/native/Platform.h"
 #include "engine/platform/native/SessionBus.h"
 
@@ -46,6 +47,8 @@ void RunFrameLoop(Coordinator& coordinator)
 int main()
 {
     DeclineSessionBusAutoLaunch();
+    // The game's data lies beside the program, wherever it was started from.
+    UseProgramFolderAsGameFolder();
     InstallCloseSignalHandlers();
     CurrentPlatform().HideConsoleWindow();
     auto coordinator = std::make_unique<Coordinator>();

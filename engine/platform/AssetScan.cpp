@@ -3,6 +3,7 @@
 #include "engine/platform/ResourceManager.h"
 #include "engine/platform/SpritesheetFiles.h"
 #include "engine/platform/native/DirectoryListing.h"
+#include "engine/platform/native/GameFolder.h"
 
 #include <initializer_list>
 
@@ -46,19 +47,19 @@ bool HasExtension(const std::string& name, std::initializer_list<const char*> ex
 void ScanAnimations(ResourceManager& resources)
 {
     const std::string root = "Resources/animation";
-    for (const std::string& tag : ListDirectory(root))
+    for (const std::string& tag : ListDirectory(GameFilePath(root).string()))
     {
         if (!IsFolderEntry(tag))
             continue;
         const std::string tagFolder = root + "/" + tag;
-        for (const std::string& state : ListDirectory(tagFolder))
+        for (const std::string& state : ListDirectory(GameFilePath(tagFolder).string()))
         {
             if (!IsFolderEntry(state))
                 continue;
             const std::string stateFolder = tagFolder + "/" + state;
             std::string sheetName;
             bool hasMetadata = false;
-            for (const std::string& name : ListDirectory(stateFolder))
+            for (const std::string& name : ListDirectory(GameFilePath(stateFolder).string()))
             {
                 if (IsFolderEntry(name) || TooShortForExtension(name, "animation"))
                     continue;
@@ -118,11 +119,11 @@ SoundRecord SoundRecordFromName(const std::string& name)
 void ScanAudio(std::vector<SoundRecord>& sounds, bool complain)
 {
     const std::string root = "Resources/audio";
-    for (const std::string& folder : ListDirectory(root))
+    for (const std::string& folder : ListDirectory(GameFilePath(root).string()))
     {
         if (!IsFolderEntry(folder))
             continue;
-        for (const std::string& name : ListDirectory(root + "/" + folder))
+        for (const std::string& name : ListDirectory(GameFilePath(root + "/" + folder).string()))
         {
             if (IsFolderEntry(name) || TooShortForExtension(name, "audio", complain))
                 continue;
@@ -148,7 +149,7 @@ void ScanAudio(std::vector<SoundRecord>& sounds, bool complain)
 void ScanFonts(ResourceManager& resources)
 {
     const std::string root = "Resources/fonts";
-    for (const std::string& name : ListDirectory(root))
+    for (const std::string& name : ListDirectory(GameFilePath(root).string()))
     {
         if (IsFolderEntry(name) || TooShortForExtension(name, "font"))
             continue;
@@ -174,16 +175,16 @@ void AddImage(std::vector<ImageRecord>& images, const std::string& folder, const
 void ScanImages(std::vector<ImageRecord>& images, bool complain)
 {
     const std::string root = "Resources/images";
-    for (const std::string& group : ListDirectory(root))
+    for (const std::string& group : ListDirectory(GameFilePath(root).string()))
     {
         if (!IsFolderEntry(group))
             continue;
-        for (const std::string& subgroup : ListDirectory(root + "/" + group))
+        for (const std::string& subgroup : ListDirectory(GameFilePath(root + "/" + group).string()))
         {
             if (!IsFolderEntry(subgroup))
                 continue;
             const std::string folder = root + "/" + group + "/" + subgroup;
-            for (const std::string& name : ListDirectory(folder))
+            for (const std::string& name : ListDirectory(GameFilePath(folder).string()))
             {
                 // A folder among the images ends this folder's listing.
                 if (IsFolderEntry(name))
@@ -207,7 +208,7 @@ std::string LastDotField(const std::string& name)
 void ScanShaders(ResourceManager& resources)
 {
     const std::string root = "Resources/shaders";
-    for (const std::string& folder : ListDirectory(root))
+    for (const std::string& folder : ListDirectory(GameFilePath(root).string()))
     {
         if (!IsFolderEntry(folder))
             continue;
@@ -215,7 +216,7 @@ void ScanShaders(ResourceManager& resources)
         std::string vertexPath;
         std::string fragmentPath;
         std::string lastName;
-        for (const std::string& name : ListDirectory(path))
+        for (const std::string& name : ListDirectory(GameFilePath(path).string()))
         {
             lastName = name;
             if (IsFolderEntry(name))
@@ -238,7 +239,7 @@ void ScanShaders(ResourceManager& resources)
 void ScanEditorResources(ResourceManager& resources)
 {
     const std::string root = "Editor_Resources";
-    for (const std::string& name : ListDirectory(root))
+    for (const std::string& name : ListDirectory(GameFilePath(root).string()))
     {
         if (IsFolderEntry(name) || TooShortForExtension(name, "image"))
             continue;

@@ -1,6 +1,7 @@
 #include "engine/platform/ImageLoading.h"
 
 #include "engine/platform/native/PrefaultedMemory.h"
+#include "engine/platform/native/GameFolder.h"
 
 #include <GL/glew.h>
 
@@ -48,7 +49,7 @@ std::uint32_t BigEndian32(const unsigned char* bytes)
 // Reads the whole file; empty with the reason in `error` when it cannot be read or is too big.
 std::vector<unsigned char> ReadImageFile(const std::string& path, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::ifstream file(GameFilePath(path), std::ios::binary | std::ios::ate);
     if (!file)
     {
         error = "cannot be opened";
@@ -162,7 +163,7 @@ bool ReadImageSize(const std::string& path, int& width, int& height)
     height = 0;
     // The size lies in the first chunk: the header alone is read, however large the file.
     unsigned char header[64] = {};
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(GameFilePath(path), std::ios::binary);
     if (!file)
         return false;
     file.read(reinterpret_cast<char*>(header), sizeof header);

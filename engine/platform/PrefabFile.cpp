@@ -6,6 +6,7 @@
 #include "engine/platform/SceneFile.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/systems/sIdentifierSystem.h"
+#include "engine/platform/native/GameFolder.h"
 
 #include <fstream>
 #include <sstream>
@@ -88,7 +89,7 @@ void LoadPrefabFile(const std::string& path)
 {
     PrefabCache& cache = Cache();
     cache.path = ResolvePathIgnoringCase(path);
-    std::ifstream file(cache.path, std::ios::binary);
+    std::ifstream file(GameFilePath(cache.path), std::ios::binary);
     if (!file)
     {
         JsonFileScope scope(cache.path);

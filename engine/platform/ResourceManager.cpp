@@ -33,7 +33,9 @@ const TextureInfo& ResourceManager::GetTexture(const std::string& name)
         emptyTexture = TextureInfo{};
         return emptyTexture;
     }
-    std::fputs(name.c_str(), stdout);
+    // A line of its own: stdout and stderr often share one terminal or log, and the assert's
+    // line follows at once.
+    std::printf("%s\n", name.c_str());
     std::fflush(stdout);
     std::string message = "Failed to get texture: " + name + "\n" + "Textures found currently";
     for (const auto& entry : textures)

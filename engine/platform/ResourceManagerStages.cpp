@@ -8,6 +8,7 @@
 #include "engine/platform/SoundLoading.h"
 #include "engine/platform/native/HeapReserve.h"
 #include "engine/platform/sSoundSystem.h"
+#include "engine/platform/native/GameFolder.h"
 
 #include <GL/glew.h>
 #include <ft2build.h>
@@ -366,7 +367,7 @@ void ResourceManager::LoadFont(FontRecord record)
     if (FT_Init_FreeType(&library) != 0)
         Assert("Freetype error: Failed to load font library");
     FT_Face face = nullptr;
-    if (FT_New_Face(library, record.path.c_str(), 0, &face) != 0)
+    if (FT_New_Face(library, GameFilePath(record.path).c_str(), 0, &face) != 0)
     {
         FT_Done_FreeType(library);
         Assert("Freetype error: Failed to create font face");

@@ -71,6 +71,12 @@ void LoadScene(const std::string& path, Coordinator& coordinator)
     {
         JsonFileScope scope(file);
         const rapidjson::Value& entities = Json::Array(document, "entities");
+        // Checked before any is made: running out midway would only say "eID is out of range",
+        // naming neither the file nor the limit.
+        constexpr std::size_t MostSceneEntities = MAX_ENTITIES - 1; // the cursor takes one
+        if (entities.Size() > MostSceneEntities)
+            Json::Error("entities", "holds " + std::to_string(entities.Size()) + " entities; a scene holds at most " +
+                                        std::to_string(MostSceneEntities) + " (the cursor takes one more)");
         for (rapidjson::SizeType i = 0; i < entities.Size(); ++i)
         {
             if (!entities[i].IsObject())

@@ -1,9 +1,12 @@
 #include "engine/platform/SettingsFile.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
 #include "engine/platform/WindowState.h"
+#include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/platform/native/Folders.h"
+#include "engine/platform/native/GameFolder.h"
 #include "engine/platform/sInputSystem.h"
 #include "engine/platform/sSoundSystem.h"
 
@@ -17,8 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,6 +29,16 @@ namespace
 {
 const char* const DefaultStartingLevel = "Resources/LogoScene.json";
 const char* const DefaultPrefabFile = "Resources/Prefab.json";
+// A real settings file is well under a kilobyte; anything this large is not one.
+constexpr std::size_t MostSettingsBytes = 1 << 20;
+
+// A damaged file read as the defaults is copied aside before the first save replaces it, so
+// the progress it held can still be recovered by hand.
+bool& KeepDamagedFileBeforeSaving()
+{
+    static bool keep = false;
+    return keep;
+}
 
 struct CutsceneKey
 {
@@ -67,30 +79,31 @@ void ApplyDefaults(Coordinator& coordinator)
     sInputSystem::CameraSensitivity() = sInputSystem::DefaultCameraSensitivity;
 }
 
-// The settings are read leniently: a value of the wrong kind reads as missing, never as an
-// error, so a hand-edited file cannot keep the game from starting.
-bool FlagOf(const rapidjson::Value& root, const char* key)
+// The settings are read leniently: a value that is missing or of the wrong kind reads as that
+// key's default, never as an error, so a hand-edited or older file cannot keep the game from
+// starting, nor start it silent or with a camera that never pans.
+bool FlagOf(const rapidjson::Value& root, const char* key, bool fallback = false)
 {
     const rapidjson::Value* value = Json::Find(root, key);
-    return value != nullptr && value->IsTrue();
+    return value != nullptr && value->IsBool() ? value->IsTrue() : fallback;
 }
 
 // A number beyond float range would read as infinity (and could never be written back): it is
 // refused like a value of the wrong kind.
-float NumberOf(const rapidjson::Value& root, const char* key)
+float NumberOf(const rapidjson::Value& root, const char* key, float fallback)
 {
     const rapidjson::Value* value = Json::Find(root, key);
     if (value == nullptr || !value->IsNumber())
-        return 0.0f;
+        return fallback;
     const double number = value->GetDouble();
     if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max())))
-        return 0.0f;
+        return fallback;
     return static_cast<float>(number);
 }
 
 float VolumeOf(const rapidjson::Value& root, const char* key)
 {
-    return std::clamp(NumberOf(root, key), 0.0f, 1.0f);
+    return std::clamp(NumberOf(root, key, 1.0f), 0.0f, 1.0f);
 }
 
 std::int32_t SizeOf(const rapidjson::Value& root, const char* key, std::int32_t fallback)
@@ -107,16 +120,30 @@ std::string TextOf(const rapidjson::Value& root, const char* key, const char* fa
     return std::string(value->GetString(), value->GetStringLength());
 }
 
-SettingsWindowSize ReadSettings(const rapidjson::Value& root, Coordinator& coordinator)
+// A starting scene that no longer exists would end every start until the file is edited by
+// hand: it reads as the default (and the next save writes the default). One that exists but is
+// damaged still ends the start, naming the file.
+std::string StartingLevelOf(const rapidjson::Value& root, const fs::path& settings)
+{
+    const std::string level = TextOf(root, "StartingLevel", DefaultStartingLevel);
+    std::error_code error;
+    if (level == DefaultStartingLevel || fs::is_regular_file(GameFilePath(ResolvePathIgnoringCase(level)), error))
+        return level;
+    std::fprintf(stderr, "Settings file %s: the starting scene \"%s\" does not exist; \"%s\" is used\n",
+                 settings.c_str(), level.c_str(), DefaultStartingLevel);
+    return DefaultStartingLevel;
+}
+
+SettingsWindowSize ReadSettings(const rapidjson::Value& root, const fs::path& path, Coordinator& coordinator)
 {
     SettingsWindowSize size;
     size.width = SizeOf(root, "wWidth", 1920);
     size.height = SizeOf(root, "wHeight", 1080);
-    coordinator.CurrentScene = TextOf(root, "StartingLevel", DefaultStartingLevel);
+    coordinator.CurrentScene = StartingLevelOf(root, path);
     coordinator.StartingLevel = coordinator.CurrentScene;
     coordinator.PrefabPath = TextOf(root, "PrefabJSON", DefaultPrefabFile);
     coordinator.PeformanceOutput = FlagOf(root, "PeformanceOutput");
-    WindowState::fullScreen = FlagOf(root, "EnableFullScreen");
+    WindowState::fullScreen = FlagOf(root, "EnableFullScreen", true);
 
     sSoundSystem& sound = SoundOf(coordinator);
     sound.SetMasterVolume(VolumeOf(root, "All Vol"));
@@ -142,7 +169,8 @@ SettingsWindowSize ReadSettings(const rapidjson::Value& root, Coordinator& coord
     coordinator.AllowCheats = FlagOf(root, "Allow Cheats");
     if (FlagOf(root, "Mute"))
         sound.StartMuted = true;
-    sInputSystem::CameraSensitivity() = NumberOf(root, "Camera Sensitivity");
+    sInputSystem::CameraSensitivity() =
+        NumberOf(root, "Camera Sensitivity", sInputSystem::DefaultCameraSensitivity);
     return size;
 }
 
@@ -171,6 +199,83 @@ bool WriteAll(int file, const std::string& text)
     return true;
 }
 
+// Why the game runs on the defaults without ever saving: said on stderr and in one box.
+void RunWithoutSaving(Coordinator& coordinator, const std::string& reason)
+{
+    SettingsPath().clear();
+    ApplyDefaults(coordinator);
+    ReportToUser("SETTINGS ERROR", reason + "; the game runs on the default settings and saves none");
+}
+
+enum class SettingsRead
+{
+    Read,
+    Missing,
+    Unreadable,
+};
+
+// The file's whole text. A file that exists but cannot be read (no permission, a link loop, a
+// folder or device in its place) is Unreadable with the reason.
+SettingsRead ReadSettingsText(const fs::path& path, std::string& text, std::string& reason)
+{
+    // Not blocking: a pipe put in the file's place must not stop the start.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
+    {
+        if (errno == ENOENT)
+            return SettingsRead::Missing;
+        reason = std::strerror(errno);
+        return SettingsRead::Unreadable;
+    }
+    struct stat status{};
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        reason = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+        ::close(file);
+        return SettingsRead::Unreadable;
+    }
+    char chunk[4096];
+    while (true)
+    {
+        const ssize_t count = ::read(file, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+        {
+            reason = std::strerror(errno);
+            ::close(file);
+            return SettingsRead::Unreadable;
+        }
+        if (count == 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(count));
+        // Kept as read so far; the parse below calls it damaged.
+        if (text.size() > MostSettingsBytes)
+            break;
+    }
+    ::close(file);
+    return SettingsRead::Read;
+}
+
+// Copies the damaged file beside itself as <name>.damaged (replacing an older copy). False when
+// the copy cannot be made; then the file must not be written over.
+bool KeepDamagedFile(const fs::path& path)
+{
+    fs::path kept = path;
+    kept += ".damaged";
+    std::error_code error;
+    fs::copy_file(path, kept, fs::copy_options::overwrite_existing, error);
+    if (error && error != std::errc::no_such_file_or_directory)
+    {
+        std::fprintf(stderr, "The damaged settings file %s cannot be kept as %s: %s; it is not written over\n",
+                     path.c_str(), kept.c_str(), error.message().c_str());
+        return false;
+    }
+    if (!error)
+        std::fprintf(stderr, "The damaged settings file is kept as %s\n", kept.c_str());
+    return true;
+}
+
 [[noreturn]] void FailToWrite(const fs::path& temporary, const std::string& what)
 {
     const std::string reason = what + ": " + std::strerror(errno);
@@ -188,6 +293,7 @@ fs::path& SettingsPath()
 void ResetSettingsPath()
 {
     SettingsPath().clear();
+    KeepDamagedFileBeforeSaving() = false;
 }
 
 SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordinator)
@@ -205,28 +311,42 @@ SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordina
 SettingsWindowSize LoadConfigAt(const fs::path& path, Coordinator& coordinator)
 {
     SettingsPath() = path;
-    CreateFolder(path.parent_path());
+    KeepDamagedFileBeforeSaving() = false;
+    std::string reason;
+    if (path.has_parent_path() && !CreateFolder(path.parent_path(), reason))
+    {
+        RunWithoutSaving(coordinator, "Settings folder " + reason);
+        return {};
+    }
 
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    const SettingsRead read = ReadSettingsText(path, text, reason);
+    if (read == SettingsRead::Unreadable)
+    {
+        RunWithoutSaving(coordinator, "Settings file " + path.string() + " cannot be read: " + reason);
+        return {};
+    }
+    if (read == SettingsRead::Missing)
     {
         ApplyDefaults(coordinator);
         return {};
     }
-    std::stringstream text;
-    text << file.rdbuf();
     rapidjson::Document document;
-    const std::string problem = Json::ParseText(text.str(), document);
-    if (!problem.empty() || !document.IsObject())
+    std::string problem = text.size() > MostSettingsBytes
+                              ? "is larger than " + std::to_string(MostSettingsBytes) + " bytes"
+                              : Json::ParseText(text, document);
+    if (problem.empty() && !document.IsObject())
+        problem = "does not hold an object";
+    if (!problem.empty())
     {
-        // A damaged file is not the user's fault to fix: the game starts on the defaults and the
-        // next save replaces the file.
-        std::fprintf(stderr, "Settings file %s %s: the defaults are used\n", path.c_str(),
-                     problem.empty() ? "does not hold an object" : problem.c_str());
+        // A damaged file is not the user's fault to fix: the game starts on the defaults, and the
+        // file is kept aside before the next save replaces it.
+        std::fprintf(stderr, "Settings file %s %s: the defaults are used\n", path.c_str(), problem.c_str());
         ApplyDefaults(coordinator);
+        KeepDamagedFileBeforeSaving() = true;
         return {};
     }
-    return ReadSettings(document, coordinator);
+    return ReadSettings(document, path, coordinator);
 }
 
 std::string SettingsText(Coordinator& coordinator)
@@ -313,6 +433,16 @@ void SaveConfig(Coordinator& coordinator)
     rapidjson::Document check;
     if (text.empty() || !Json::ParseText(text, check).empty() || !check.IsObject())
         JsonAssertFail("the settings could not be written as readable text (the old file is kept)");
+
+    if (KeepDamagedFileBeforeSaving())
+    {
+        if (!KeepDamagedFile(path))
+        {
+            SettingsPath().clear();
+            return;
+        }
+        KeepDamagedFileBeforeSaving() = false;
+    }
 
     // The new text goes to a file of its own first; only a complete, flushed file replaces the
     // old one, so a crash or a full disk mid-write never costs the user their settings.

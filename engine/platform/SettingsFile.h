@@ -27,14 +27,17 @@ SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordina
 
 // Chooses this file (creating its folder) and fills the coordinator's settings and progress, the
 // sound system's volumes and start-muted flag, the full-screen flag and the camera sensitivity.
-// A file that is missing, does not parse (nesting too deep and NUL bytes included) or whose root
-// is not an object reads as the defaults
-// (1920 by 1080, full screen, volumes 1, sensitivity 15, "Resources/LogoScene.json",
-// "Resources/Prefab.json", nothing unlocked). In a readable file a bool is true only for the
-// literal true, a number key takes any number within float range (missing, or beyond the range: 0;
-// volumes are clamped to [0, 1]), a width or height that is missing,
-// not an integer or not positive falls back to 1920 or 1080, and a starting scene or prefab file
-// that is missing or not a string falls back to its default. Nothing is written here.
+// A missing file reads as the defaults (1920 by 1080, full screen, volumes 1, sensitivity 15,
+// "Resources/LogoScene.json", "Resources/Prefab.json", nothing unlocked). A file that does not
+// parse (nesting too deep, NUL bytes, over a megabyte) or whose root is not an object also reads
+// as the defaults, and is copied to <file>.damaged before the first save replaces it. A file that
+// exists but cannot be read at all (no permission, a link loop, a folder), or a folder that
+// cannot be created, is never written over: the defaults apply, nothing is saved, and the reason
+// is reported once (stderr and a box). In a readable file every key that is missing or of the
+// wrong kind reads as its default; a bool is a JSON bool, a number key takes any number within
+// float range (volumes are clamped to [0, 1]), a width or height must be a positive integer, and
+// a starting scene that does not exist reads as the default with a note on stderr. Nothing is
+// written here.
 SettingsWindowSize LoadConfigAt(const std::filesystem::path& path, Coordinator& coordinator);
 
 // The settings file's text for the current values: twenty-one keys in a fixed order, four-space
@@ -46,6 +49,7 @@ std::string SettingsText(Coordinator& coordinator);
 
 // Writes SettingsText to a temporary file beside the settings file and renames it over the old
 // one, so an interrupted write leaves the old file whole. Does nothing without a chosen path. A
-// file that cannot be written, or a text that would not read back, is the assert "JSON ERROR"
+// damaged file read at start is first copied to <file>.damaged (and where is printed); when
+// that copy fails, nothing is written over it. A file that cannot be written, or a text that would not read back, is the assert "JSON ERROR"
 // (the old file stays).
 void SaveConfig(Coordinator& coordinator);

@@ -224,7 +224,13 @@ bool LightSets::MayShadow(int wall, const Region& region, const Light& light) co
 {
     // The wall must meet the hull of the region and the light: every segment from a fragment of
     // the region to the light lies in it. Each test below finds a line separating the two.
-    const auto [x0, y0, x1, y1] = SegmentOf(wall);
+    // Plain names rather than a structured binding: the lambdas below capture them, which clang
+    // accepts only from version 16.
+    const std::array<float, 4> segment = SegmentOf(wall);
+    const float x0 = segment[0];
+    const float y0 = segment[1];
+    const float x1 = segment[2];
+    const float y1 = segment[3];
     if (std::max(x0, x1) < std::min(region.minX, light.x) || std::min(x0, x1) > std::max(region.maxX, light.x) ||
         std::max(y0, y1) < std::min(region.minY, light.y) || std::min(y0, y1) > std::max(region.maxY, light.y))
         return false;

@@ -1,5 +1,6 @@
 #include "engine/systems/ShaderProgram.h"
 #include "engine/core/Assert.h"
+#include "engine/platform/native/GameFolder.h"
 
 #include <GL/glew.h>
 
@@ -65,7 +66,7 @@ bool ShaderProgram::CompileLinkValidate(std::vector<Stage> stages)
 
 bool ShaderProgram::CompileShaderFromFile(std::uint32_t stage, const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(GameFilePath(path), std::ios::binary);
     if (!file)
     {
         log = "File not found";

@@ -1,5 +1,6 @@
 #include "engine/systems/ShaderVariant.h"
 #include "engine/platform/ResourceManager.h"
+#include "engine/platform/native/GameFolder.h"
 
 #include <GL/glew.h>
 
@@ -11,7 +12,7 @@ namespace
 {
 bool ReadWhole(const std::string& path, std::string& text)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(GameFilePath(path), std::ios::binary);
     if (!file)
         return false;
     std::ostringstream contents;

@@ -8,6 +8,7 @@
 #include "engine/platform/sSoundSystem.h"
 #include "engine/systems/CameraView.h"
 #include "game/flow/PublishedInstances.h"
+#include "game/flow/SceneStages.h"
 #include "game/flow/ScenePaths.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/TransitionDoorGeometry.h"
@@ -52,16 +53,6 @@ void SizeDoor(Coordinator& coordinator, Entity door, Vector2 scale)
 bool Contains(const std::string& text, const char* part)
 {
     return text.find(part) != std::string::npos;
-}
-
-// The level select and the first cutscene need the second stage; anything named a level (the
-// levels and the later cutscenes) the third, which brings the second with it.
-void LoadStageFor(Coordinator& coordinator, const std::string& destination)
-{
-    if (destination == LevelSelectScene || destination == FirstCutsceneScene)
-        coordinator.ResourceManager.LoadStage2(coordinator);
-    else if (Contains(destination, "Level"))
-        coordinator.ResourceManager.LoadStage3(coordinator);
 }
 }
 
@@ -143,7 +134,7 @@ void bTransitionScreen::Update(Coordinator& coordinator)
         {
             SceneRequestDue = false;
             DoorMode = DoorsIdle;
-            LoadStageFor(coordinator, Destination);
+            LoadStagesFor(coordinator, Destination);
             coordinator.PendingScene = Destination;
         }
         if (DoorTimer > SlideSeconds)

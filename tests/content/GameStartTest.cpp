@@ -58,3 +58,29 @@ TEST(GameStart, AFirstRunStartsIntoTheLogoSceneWithTheCursor)
     EXPECT_NEAR(cursorPlace.position.x, 100.0f, 5.0f);
     EXPECT_NEAR(cursorPlace.position.y, 980.0f, 5.0f);
 }
+
+// Any scene of the game can be named as the starting scene: the start gives it the resource
+// stages a transition would, and a scene that no longer exists starts the logo scene instead.
+TEST(GameStart, AnySceneOfTheGameCanBeTheStartingScene)
+{
+    WorkingDirectory inBuild(DUSKVANE_BUILD_DIR);
+    const struct
+    {
+        const char* named;
+        const char* started;
+    } cases[] = {
+        {"Resources/LevelSelect.json", "Resources/LevelSelect.json"},
+        {"Resources/Level_Farmhouse.json", "Resources/Level_Farmhouse.json"},
+        {"Resources/Level_Gone.json", "Resources/LogoScene.json"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.named);
+        std::unique_ptr<TestGame> game;
+        ASSERT_NO_THROW(game = TestGame::WithSettings(std::string(R"({"StartingLevel": ")") + c.named + "\"}"));
+        Coordinator& coordinator = *game->coordinator;
+        EXPECT_EQ(coordinator.CurrentScene, c.started);
+        // A texture of a stage not loaded would be the assert at its first draw.
+        ASSERT_NO_THROW(game->RunFrames(2));
+    }
+}

@@ -1,4 +1,5 @@
 #include "engine/platform/native/CaseInsensitivePath.h"
+#include "engine/platform/native/GameFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@ struct CaseInsensitivePathTest : testing::Test
 
     void TearDown() override
     {
+        GameFolder().clear();
         fs::current_path(previous);
         fs::remove_all(root);
     }
@@ -55,6 +57,13 @@ TEST_F(CaseInsensitivePathTest, ResolvesEachComponentIgnoringCase)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ResolvePathIgnoringCase(c.written), c.resolved) << c.written;
+
+    // The same inside the game folder, from another working directory; the answer stays
+    // relative, as written.
+    GameFolder() = root;
+    fs::current_path(fs::temp_directory_path());
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolvePathIgnoringCase(c.written), c.resolved) << "in the game folder: " << c.written;
 }
 
 TEST_F(CaseInsensitivePathTest, ResolvesAbsolutePaths)

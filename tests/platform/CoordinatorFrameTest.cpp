@@ -292,7 +292,8 @@ TEST(CoordinatorStartUp, AFailureBeforeTheFirstSceneRanLeavesTheSettingsAlone)
     const auto folder = std::filesystem::temp_directory_path() / ("duskvane_start_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto settings = folder / "config.json";
-    const std::string text = TestGame::SettingsFor(TestGame::Fixture("scenes/NoSuchScene.json"));
+    // A starting scene that exists but is damaged (a missing one would start the default).
+    const std::string text = TestGame::SettingsFor(TestGame::Fixture("scenes/DamagedScene.json"));
     std::ofstream(settings) << text;
 
     Coordinator coordinator;
@@ -319,9 +320,9 @@ TEST(CoordinatorStartUp, ACloseRequestWhileLoadingEndsTheStartEarlyAndWritesTheS
     const auto folder = std::filesystem::temp_directory_path() / ("duskvane_close_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto settings = folder / "config.json";
-    // The scene does not exist: reaching it would be the JSON error, so a clean start shows that
+    // The scene is damaged: reaching it would be the JSON error, so a clean start shows that
     // loading stopped before it. The leading line end shows the file was written anew.
-    const std::string scene = TestGame::Fixture("scenes/NoSuchScene.json");
+    const std::string scene = TestGame::Fixture("scenes/DamagedScene.json");
     std::ofstream(settings) << "\n" + TestGame::SettingsFor(scene);
 
     Coordinator coordinator;

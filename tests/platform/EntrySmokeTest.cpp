@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
 #include "support/MessageBoxProbe.h"
+#include <X11/Xutil.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -59,9 +60,11 @@ struct Launch
     const Home* home = nullptr;
     const char* display = nullptr; // replaces DISPLAY when given
     const char* preload = nullptr; // a library preloaded into the game
+    const char* workingDirectory = DUSKVANE_BUILD_DIR;
 };
 
-// build/duskvane started in the build folder, with its output going to a file.
+// build/duskvane started (in the build folder unless told otherwise), with its output going to
+// a file.
 struct GameProcess
 {
     pid_t pid = -1;
@@ -85,7 +88,7 @@ struct GameProcess
                 // A sanitizer build wants its runtime first; the stand-in library does not care.
                 setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
             }
-            if (chdir(DUSKVANE_BUILD_DIR) != 0)
+            if (chdir(launch.workingDirectory) != 0)
                 _exit(126);
             execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
             _exit(127);
@@ -247,7 +250,8 @@ TEST(Entry, AStartingSceneThatCannotBeLoadedEndsWithAFailureAndKeepsTheSettings)
     DisplayConnection connection;
     Display* display = connection.display;
     ASSERT_NE(display, nullptr);
-    const std::string settings = SettingsFor(TestGame::Fixture("scenes/NoSuchScene.json"));
+    // The scene exists but is cut short: a missing one would start the default scene instead.
+    const std::string settings = SettingsFor(TestGame::Fixture("scenes/DamagedScene.json"));
     Home home(settings);
     GameProcess game({&home});
     // Where the X server can draw a message box, each one is closed as a user would.
@@ -256,7 +260,7 @@ TEST(Entry, AStartingSceneThatCannotBeLoadedEndsWithAFailureAndKeepsTheSettings)
     ASSERT_TRUE(WIFEXITED(*game.status)) << "ended by signal " << WTERMSIG(*game.status);
     EXPECT_NE(WEXITSTATUS(*game.status), 0);
     const std::string output = game.Output();
-    EXPECT_NE(output.find("NoSuchScene.json\" cannot be opened"), std::string::npos) << output;
+    EXPECT_NE(output.find("DamagedScene.json\" does not parse"), std::string::npos) << output;
     const std::size_t assertLine = output.find("ASSERT ERROR: JSON ERROR\n");
     ASSERT_NE(assertLine, std::string::npos) << output;
     EXPECT_NE(output.find("\nERROR: JSON ERROR\n", assertLine), std::string::npos) << output;
@@ -344,4 +348,66 @@ TEST(Entry, ASignalEndsTheGameWhileABoxIsUpAndTheBoxWithIt)
         EXPECT_NE(WEXITSTATUS(*game.status), 0);
         EXPECT_EQ(home.Settings(), settings);
     }
+}
+
+namespace
+{
+// Whether the window shows a picture: more than one colour over a grid of points (a window
+// nothing has drawn into yet is one flat colour).
+bool ShowsAPicture(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.width < 8 || attributes.height < 8)
+        return false;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    const unsigned long first = XGetPixel(image, 0, 0);
+    bool varied = false;
+    for (int y = 0; y < attributes.height && !varied; y += attributes.height / 16)
+        for (int x = 0; x < attributes.width && !varied; x += attributes.width / 16)
+            varied = XGetPixel(image, x, y) != first;
+    XDestroyImage(image);
+    return varied;
+}
+}
+
+TEST(Entry, StartedFromAnotherFolderTheGameFindsItsDataBesideItself)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr);
+    // The game's own starting scene and prefab file, named relative as a first run names them.
+    std::string settings = TestGame::SettingsFor("Resources/LogoScene.json", "Resources/Prefab.json");
+    settings.replace(settings.find("1920"), 4, "1280");
+    settings.replace(settings.find("1080"), 4, "720");
+    Home home(settings);
+    const fs::path elsewhere = home.folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    GameProcess game({&home, nullptr, nullptr, elsewhere.c_str()});
+    const Window shown = WaitForFocusedWindow(display, game);
+    ASSERT_NE(shown, 0u) << "no focused window; output:\n" << game.Output();
+
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    bool drawn = false;
+    while (!drawn && !game.Wait(0ms) && std::chrono::steady_clock::now() < deadline)
+    {
+        drawn = ShowsAPicture(display, shown);
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(drawn) << "the first scene was never drawn; output:\n" << game.Output();
+    ASSERT_FALSE(game.Wait(0ms)) << "ended by itself; output:\n" << game.Output();
+
+    kill(game.pid, SIGTERM);
+    ASSERT_TRUE(game.Wait(Patience));
+    ASSERT_TRUE(WIFEXITED(*game.status));
+    EXPECT_EQ(WEXITSTATUS(*game.status), 0) << game.Output();
+    EXPECT_EQ(game.Output().find("ERROR"), std::string::npos) << game.Output();
+    // The settings stay in the Documents folder; nothing is written where the game was started.
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    rapidjson::Document written;
+    written.Parse(home.Settings().c_str());
+    ASSERT_TRUE(written.IsObject()) << home.Settings();
+    EXPECT_EQ(std::string(written["StartingLevel"].GetString()), "Resources/LogoScene.json");
 }

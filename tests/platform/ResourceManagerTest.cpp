@@ -76,7 +76,8 @@ TEST_F(ResourceLookups, AMissingTextureIsPrintedAndAssertsWithTheStoredKeys)
 
     testing::internal::CaptureStdout();
     const std::string message = AssertMessageOf([&] { Resources().GetTexture("Missing"); });
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Missing");
+    // A line of its own, so the assert's line that follows does not run into it.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Missing\n");
     EXPECT_EQ(message, "Failed to get texture: Missing\nTextures found currentlyA\nB\n");
 
     testing::internal::CaptureStdout();

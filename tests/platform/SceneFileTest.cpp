@@ -138,6 +138,25 @@ TEST_F(SceneFileTest, AnEmptySceneHoldsOnlyTheCursor)
     EXPECT_EQ(Named("Cursor"), 0);
 }
 
+namespace
+{
+// A scene of that many empty entities.
+std::string ManyEntities(std::size_t count)
+{
+    std::string text = R"({"entities": [{})";
+    for (std::size_t i = 1; i < count; ++i)
+        text += ", {}";
+    return text + "]}";
+}
+}
+
+TEST_F(SceneFileTest, TheLargestSceneFillsTheEngineWithTheCursor)
+{
+    LoadScene(WriteFile("full.json", ManyEntities(999)), coordinator);
+    EXPECT_EQ(coordinator.EntityManager.LivingCount(), 1000);
+    EXPECT_EQ(coordinator.CursorEntity, 999);
+}
+
 TEST_F(SceneFileTest, APathInTheWrongCaseStillFindsTheScene)
 {
     LoadScene(std::string(DUSKVANE_FIXTURES) + "/SCENES/menuscene.JSON", coordinator);
@@ -187,6 +206,8 @@ TEST_F(SceneFileTest, WronglyShapedScenesEndInTheJsonErrorNamingTheKey)
         {"Systems not an array", R"({"entities": [{"Systems": "sIdentifierSystem"}]})", "\"Systems\" must be an array"},
         {"a system name not a string", R"({"entities": [{"Systems": ["sIdentifierSystem", 2]}]})",
          "\"Systems\" must be a string"},
+        {"more entities than the engine holds beside the cursor", ManyEntities(1000),
+         "\"entities\" holds 1000 entities; a scene holds at most 999"},
     };
     for (const Case& c : cases)
     {

@@ -3,6 +3,7 @@
 #include "engine/platform/SettingsFile.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/sInputSystem.h"
+#include "engine/platform/native/GameFolder.h"
 #include "engine/platform/sSoundSystem.h"
 #include "support/AssertCapture.h"
 
@@ -16,6 +17,7 @@
 #include <limits>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,11 +43,16 @@ struct SettingsTest : testing::Test
     {
         fs::remove_all(folder);
         Reset();
+        // Starting scenes named by the files here are looked up among the built data.
+        GameFolder() = DUSKVANE_BUILD_DIR;
     }
     void TearDown() override
     {
         fs::remove_all(folder);
         Reset();
+        GameFolder().clear();
+        // Back to the suite's quiet reporter.
+        SetAssertReporter([](const std::string&, const std::string&) {});
     }
     static void Reset()
     {
@@ -306,7 +313,7 @@ TEST_F(SettingsTest, DamagedFilesStartWithDefaultsAndLoseNothingElse)
         {"150,000 opening brackets", std::string(150000, '['), nullptr, true},
         {"bytes after a NUL", std::string("{\"wWidth\": 1280}") + '\0' + "garbage", nullptr, true},
         {"master volume beyond float range", PlayedWith("All Vol", "1e39"),
-         [](Coordinator& c, const SettingsWindowSize&) { EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 0.0f); }},
+         [](Coordinator& c, const SettingsWindowSize&) { EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 1.0f); }},
         {"master volume above one", PlayedWith("All Vol", "7"),
          [](Coordinator& c, const SettingsWindowSize&) { EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 1.0f); }},
         {"negative master volume", PlayedWith("All Vol", "-2.5"),
@@ -344,7 +351,7 @@ TEST_F(SettingsTest, DamagedFilesStartWithDefaultsAndLoseNothingElse)
              EXPECT_EQ(c.CurrentScene, "Resources/Level_Farmhouse.json");
          }},
         {"full screen as text", PlayedWith("EnableFullScreen", "\"yes\""),
-         [](Coordinator&, const SettingsWindowSize&) { EXPECT_FALSE(WindowState::fullScreen); }},
+         [](Coordinator&, const SettingsWindowSize&) { EXPECT_TRUE(WindowState::fullScreen); }},
     };
     for (const Damage& damage : damages)
     {
@@ -433,4 +440,161 @@ TEST_F(SettingsTest, AWriteCutShortLeavesTheOldFileWhole)
     SaveConfig(*coordinator);
     EXPECT_NE(Read().find("\"Allow Cheats\": false"), std::string::npos);
     EXPECT_NE(Read().find("\"All Vol\": 0.10000000149011612"), std::string::npos);
+}
+
+TEST_F(SettingsTest, KeysMissingOrOfTheWrongKindReadAsTheirDefaults)
+{
+    // Every key of the file, each of a kind it cannot be.
+    std::string wrongKinds = "{";
+    rapidjson::Document defaults;
+    defaults.Parse(DefaultsText.c_str());
+    for (const auto& member : defaults.GetObject())
+        wrongKinds += std::string(wrongKinds.size() > 1 ? ", " : "") + "\"" + member.name.GetString() + "\": " +
+                      (member.value.IsString() ? "[]" : "\"text\"");
+    wrongKinds += "}";
+    for (const std::string& text : {std::string("{}"), wrongKinds})
+    {
+        SCOPED_TRACE(text);
+        Reset();
+        coordinator = NewCoordinator();
+        Write(text);
+        const SettingsWindowSize size = LoadConfigAt(file, *coordinator);
+        EXPECT_EQ(Sound().MasterVolume, 1.0f);
+        EXPECT_EQ(sInputSystem::CameraSensitivity(), 15.0f);
+        WindowState::width = size.width;
+        WindowState::height = size.height;
+        SaveConfig(*coordinator);
+        EXPECT_EQ(Read(), DefaultsText);
+        EXPECT_FALSE(fs::exists(fs::path(file) += ".damaged")) << "a readable file is not damaged";
+    }
+}
+
+TEST_F(SettingsTest, AStartingSceneThatDoesNotExistReadsAsTheDefault)
+{
+    Write(PlayedWith("StartingLevel", "\"Resources/Level_Gone.json\""));
+    testing::internal::CaptureStderr();
+    LoadConfigAt(file, *coordinator);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(coordinator->CurrentScene, "Resources/LogoScene.json");
+    EXPECT_EQ(coordinator->StartingLevel, "Resources/LogoScene.json");
+    EXPECT_NE(said.find("\"Resources/Level_Gone.json\" does not exist"), std::string::npos) << said;
+    EXPECT_EQ(said.back(), '\n');
+
+    // The next save writes the default and keeps everything else.
+    SaveConfig(*coordinator);
+    EXPECT_NE(Read().find("\"StartingLevel\": \"Resources/LogoScene.json\""), std::string::npos);
+    EXPECT_NE(Read().find("\"Allow Cheats\": true"), std::string::npos);
+}
+
+TEST_F(SettingsTest, ADamagedFileIsKeptBesideTheSettingsBeforeTheFirstSaveOverIt)
+{
+    const fs::path kept = fs::path(file) += ".damaged";
+    // Progress in a file cut short mid-write; an older damaged copy is already there.
+    const std::string cut = PlayedText.substr(0, PlayedText.find("\"Camera Sensitivity\""));
+    Write(cut);
+    std::ofstream(kept, std::ios::binary) << "older";
+    LoadConfigAt(file, *coordinator);
+    EXPECT_EQ(coordinator->HighestUnlockedLevel, 0);
+
+    testing::internal::CaptureStderr();
+    SaveConfig(*coordinator);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Read(), DefaultsText);
+    std::ifstream in(kept, std::ios::binary);
+    std::stringstream keptText;
+    keptText << in.rdbuf();
+    EXPECT_EQ(keptText.str(), cut) << "the newest damaged file is the one kept";
+    EXPECT_NE(keptText.str().find("\"Unlocked Warehouse\": true"), std::string::npos);
+    EXPECT_NE(said.find(kept.string()), std::string::npos) << said;
+
+    // Later saves replace only the settings: the kept copy stays as it was.
+    coordinator->AllowCheats = true;
+    SaveConfig(*coordinator);
+    std::ifstream again(kept, std::ios::binary);
+    std::stringstream keptLater;
+    keptLater << again.rdbuf();
+    EXPECT_EQ(keptLater.str(), cut);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    struct Unreadable
+    {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    std::vector<Unreadable> cases = {
+        {"a link to itself", [&] { fs::create_symlink(file.filename(), file); }, "Too many levels of symbolic links"},
+        {"a folder", [&] { fs::create_directories(file / "inside"); }, "it is a folder"},
+    };
+    // The superuser reads every file whatever its mode.
+    if (geteuid() != 0)
+        cases.push_back({"no read permission",
+                         [&] {
+                             std::ofstream(file) << PlayedText;
+                             fs::permissions(file, fs::perms::none);
+                         },
+                         "Permission denied"});
+    for (const Unreadable& unreadable : cases)
+    {
+        SCOPED_TRACE(unreadable.name);
+        fs::remove_all(folder);
+        Reset();
+        coordinator = NewCoordinator();
+        fs::create_directories(file.parent_path());
+        unreadable.make();
+        std::vector<std::string> reports;
+        SetAssertReporter([&](const std::string& caption, const std::string& message) {
+            reports.push_back(caption + ": " + message);
+        });
+        LoadConfigAt(file, *coordinator);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(file.string() + " cannot be read: " + unreadable.reason), std::string::npos)
+            << reports[0];
+        EXPECT_TRUE(WindowState::fullScreen);
+        EXPECT_EQ(Sound().MasterVolume, 1.0f);
+
+        struct stat before{};
+        lstat(file.c_str(), &before);
+        coordinator->AllowCheats = true;
+        SaveConfig(*coordinator);
+        struct stat after{};
+        lstat(file.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
+        std::error_code ignored;
+        fs::permissions(file, fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+}
+
+TEST_F(SettingsTest, AFolderThatCannotBeCreatedSaysWhyAndNothingIsWritten)
+{
+    // A file where the folder should be; without the superuser's rights, also a parent that
+    // cannot be written.
+    std::vector<std::pair<fs::path, std::string>> cases = {{folder / "blocked" / "Duskvane", ""}};
+    if (geteuid() != 0)
+        cases.emplace_back(folder / "locked" / "Duskvane", "Permission denied");
+    fs::create_directories(folder);
+    std::ofstream(folder / "blocked") << "not a folder";
+    fs::create_directories(folder / "locked");
+    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    for (const auto& [settingsFolder, reason] : cases)
+    {
+        SCOPED_TRACE(settingsFolder.string());
+        Reset();
+        std::vector<std::string> reports;
+        SetAssertReporter([&](const std::string&, const std::string& message) { reports.push_back(message); });
+        LoadConfigAt(settingsFolder / "config.json", *coordinator);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind("Settings folder cannot create " + settingsFolder.string() + ": " + reason, 0), 0u)
+            << reports[0];
+        EXPECT_EQ(reports[0].find("No such file"), std::string::npos) << reports[0];
+        SaveConfig(*coordinator);
+        std::error_code ignored;
+        EXPECT_FALSE(fs::exists(settingsFolder, ignored));
+    }
+    fs::permissions(folder / "locked", fs::perms::owner_all);
 }

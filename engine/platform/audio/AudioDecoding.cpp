@@ -1,6 +1,7 @@
 #include "engine/platform/audio/AudioDecoding.h"
 
 #include "engine/platform/audio/AudioFormat.h"
+#include "engine/platform/native/GameFolder.h"
 
 #include <sndfile.h>
 
@@ -126,7 +127,7 @@ bool DecodeSoundFile(const std::string& path, bool loop, SoundSamples& samples, 
 {
     SF_INFO info{};
     SoundFile file;
-    file.handle = sf_open(path.c_str(), SFM_READ, &info);
+    file.handle = sf_open(GameFilePath(path).c_str(), SFM_READ, &info);
     if (file.handle == nullptr)
     {
         error = "cannot read " + path + ": " + sf_strerror(nullptr);

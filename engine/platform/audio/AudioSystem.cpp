@@ -5,6 +5,8 @@
 #include "engine/platform/audio/NullAudioDevice.h"
 #include "engine/platform/audio/SdlAudioDevice.h"
 
+#include <cstdio>
+
 namespace
 {
 std::unique_ptr<AudioOutputDevice> OpenOutput(AudioMixer& mixer, AudioOutputMode mode)
@@ -14,6 +16,7 @@ std::unique_ptr<AudioOutputDevice> OpenOutput(AudioMixer& mixer, AudioOutputMode
     case AudioOutputMode::Automatic:
         if (std::unique_ptr<SdlAudioDevice> card = SdlAudioDevice::Open(mixer))
             return card;
+        std::fprintf(stderr, "No sound device could be opened: the game runs without sound\n");
         return std::make_unique<NullAudioDevice>(mixer, NullAudioDevice::WallClock());
     case AudioOutputMode::Silent:
         return std::make_unique<NullAudioDevice>(mixer, NullAudioDevice::WallClock());

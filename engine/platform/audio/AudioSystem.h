@@ -19,7 +19,7 @@ class AudioSystem : public std::enable_shared_from_this<AudioSystem>
 {
 public:
     // A system with `voiceCount` voices, playing through the given output; Automatic falls back
-    // to a silent device without complaint when no sound card opens.
+    // to a silent device when no sound card opens, saying so in one line on stderr.
     static std::shared_ptr<AudioSystem> Create(std::size_t voiceCount,
                                                AudioOutputMode mode = DefaultAudioOutputMode());
     ~AudioSystem();

@@ -4,9 +4,28 @@
 #include "engine/platform/audio/AudioMixer.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 namespace
 {
+void IgnoreAlsaDiagnostic(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library writes a line to stderr for every device it probes and fails to open, about
+// ten on a machine without a sound card. Whether there is sound is said once by the caller, so
+// its diagnostics are quieted. SDL loads the library itself when it probes ALSA; it is reached
+// the same way here, so a build or machine without it is unaffected.
+void QuietAlsaDiagnostics()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr)
+        return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaDiagnostic);
+    // Left loaded: the handler must stay in place for SDL's use of the same library.
+}
+
 void FillFromMixer(void* mixer, Uint8* stream, int bytes)
 {
     const std::size_t frameBytes = sizeof(float) * AudioFormat::OutputChannels;
@@ -23,6 +42,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer)
     {
         ~ThreadStorageRelease() { SDL_TLSCleanup(); }
     } releaseOnReturn;
+    QuietAlsaDiagnostics();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
     SDL_AudioSpec wanted{};

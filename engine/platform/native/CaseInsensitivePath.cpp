@@ -1,4 +1,5 @@
 #include "engine/platform/native/CaseInsensitivePath.h"
+#include "engine/platform/native/GameFolder.h"
 
 #include <filesystem>
 #include <optional>
@@ -19,7 +20,8 @@ static std::optional<std::string> EntryIgnoringCase(const fs::path& folder, cons
     const std::string wanted = UpperAscii(name);
     std::optional<std::string> best;
     std::error_code error;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end; !error && it != end;
+    const fs::path listed = GameFilePath(folder.empty() ? fs::path(".") : folder);
+    for (fs::directory_iterator it(listed, error), end; !error && it != end;
          it.increment(error))
     {
         std::string candidate = it->path().filename().string();
@@ -34,14 +36,14 @@ static std::optional<std::string> EntryIgnoringCase(const fs::path& folder, cons
 std::string ResolvePathIgnoringCase(const std::string& path)
 {
     std::error_code error;
-    if (path.empty() || fs::exists(path, error))
+    if (path.empty() || fs::exists(GameFilePath(path), error))
         return path;
     const fs::path written(path);
     fs::path resolved = written.root_path();
     for (const fs::path& part : written.relative_path())
     {
         const fs::path exact = resolved / part;
-        if (part.empty() || part == "." || part == ".." || fs::exists(exact, error))
+        if (part.empty() || part == "." || part == ".." || fs::exists(GameFilePath(exact), error))
         {
             resolved = exact;
             continue;

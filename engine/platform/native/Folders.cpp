@@ -73,7 +73,20 @@ std::filesystem::path DocumentsFolder()
 
 bool CreateFolder(const std::filesystem::path& folder)
 {
+    std::string ignored;
+    return CreateFolder(folder, ignored);
+}
+
+bool CreateFolder(const std::filesystem::path& folder, std::string& reason)
+{
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    return std::filesystem::is_directory(folder, error);
+    std::error_code checked;
+    if (std::filesystem::is_directory(folder, checked))
+        return true;
+    // The first failing step's reason, not a later "No such file or directory" from a parent
+    // that never came to be.
+    const std::string why = error ? error.message() : checked ? checked.message() : "Not a directory";
+    reason = "cannot create " + folder.string() + ": " + why;
+    return false;
 }

@@ -11,9 +11,13 @@
 
 TEST(OutputDeviceTest, AutomaticUsesTheSoundCardOrFallsBackQuietly)
 {
-    // Under CI there is no sound card; on a desk there may be. Either way the system works.
+    // Under CI there is no sound card; on a desk there may be. Either way the system works, and
+    // without one a single line says so (the sound libraries' own probing stays quiet).
+    testing::internal::CaptureStderr();
     auto audio = AudioSystem::Create(4, AudioOutputMode::Automatic);
+    const std::string said = testing::internal::GetCapturedStderr();
     RecordProperty("real_device", audio->HasRealDevice() ? "yes" : "no");
+    EXPECT_EQ(said, audio->HasRealDevice() ? "" : "No sound device could be opened: the game runs without sound\n");
     auto sound = audio->CreateSound(SoundFiles::Constant(480, 0.0f, 0.0f), true);
     VoiceHandle voice = audio->PlaySound(*sound, false);
     EXPECT_TRUE(voice.IsPlaying());
