@@ -1,3 +1,4 @@
+#include "support/GeneratedAssets.h"
 #include "support/VirtualScreen.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,6 @@ constexpr auto Patience = 300s;
 #else
 constexpr auto Patience = 90s;
 #endif
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The settings of a first run (full screen at the reference size), with the game's own paths.
 const char* const FirstRunSettings = R"({
@@ -93,8 +86,8 @@ struct Game
         fs::remove_all(home);
     }
     bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
-    std::string Output() const { return ReadFile(output); }
-    std::string Settings() const { return ReadFile(settings); }
+    std::string Output() const { return ReadWholeFile(output); }
+    std::string Settings() const { return ReadWholeFile(settings); }
 };
 
 // Waits until the condition holds or the time is up.

@@ -1,3 +1,4 @@
+#include "support/GeneratedAssets.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,6 @@ constexpr auto Patience = 300s;
 constexpr auto Patience = 60s;
 #endif
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A home folder of its own for one run of the game, holding its settings file.
 struct Home
 {
@@ -52,7 +45,7 @@ struct Home
         std::ofstream(settings, std::ios::binary) << settingsText;
     }
     ~Home() { fs::remove_all(folder); }
-    std::string Settings() const { return ReadFile(settings); }
+    std::string Settings() const { return ReadWholeFile(settings); }
 };
 
 struct Launch
@@ -123,7 +116,7 @@ struct GameProcess
         return true;
     }
 
-    std::string Output() const { return ReadFile(output); }
+    std::string Output() const { return ReadWholeFile(output); }
 };
 
 // The process's mapped top-level window on the display, found by _NET_WM_PID; 0 when none.
