@@ -18,7 +18,7 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/audio/AudioOutputMode.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

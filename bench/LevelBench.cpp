@@ -21,7 +21,7 @@
 #include "engine/platform/WindowState.h"
 #include "engine/platform/audio/AudioOutputMode.h"
 #include "engine/systems/sIdentifierSystem.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"
 #include "game/squad/bAOEdamage.h"

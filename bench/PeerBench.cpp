@@ -9,12 +9,12 @@
 // ("ratio" = engine / peer; below 1 the engine is faster).
 // Run from a Release build: ./bench/bench_PeerBench
 #include "bench/PhysicsScenes.h"
-#include "engine/systems/ColliderPlacement.h"
-#include "engine/systems/CollisionQueries.h"
-#include "engine/systems/ContactResponse.h"
-#include "engine/systems/GridSpec.h"
-#include "engine/systems/PathSearch.h"
-#include "engine/systems/ShapeTests.h"
+#include "engine/collision/ColliderPlacement.h"
+#include "engine/collision/CollisionQueries.h"
+#include "engine/collision/ContactResponse.h"
+#include "engine/collision/GridSpec.h"
+#include "engine/paths/PathSearch.h"
+#include "engine/collision/ShapeTests.h"
 #include "game/squad/bUniqueGrid.h"
 
 #include <benchmark/benchmark.h>

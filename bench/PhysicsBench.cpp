@@ -1,4 +1,4 @@
-#include "engine/systems/CollisionQueries.h"
+#include "engine/collision/CollisionQueries.h"
 #include "bench/PhysicsScenes.h"
 
 #include <benchmark/benchmark.h>

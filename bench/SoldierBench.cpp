@@ -1,5 +1,5 @@
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/CollisionQueries.h"
+#include "engine/collision/CollisionQueries.h"
 #include "game/squad/bPlayerBehaviour.h"
 #include "game/squad/bUniqueGrid.h"
 #include "tests/support/PhysicsWorld.h"

@@ -10,8 +10,8 @@
 #include "engine/platform/native/Platform.h"
 #include "engine/platform/sSoundSystem.h"
 #include "engine/systems/sIdentifierSystem.h"
-#include "engine/systems/sLightingSystem.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sLightingSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 
 #include <GLFW/glfw3.h>
 #include <cstdio>

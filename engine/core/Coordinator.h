@@ -9,8 +9,8 @@
 #include "engine/core/SystemManager.h"
 #include "engine/platform/ImageLoading.h"
 #include "engine/platform/ResourceManager.h"
-#include "engine/systems/GridSpec.h"
-#include "engine/systems/ScreenFit.h"
+#include "engine/collision/GridSpec.h"
+#include "engine/renderer/ScreenFit.h"
 
 #include <array>
 #include <bitset>

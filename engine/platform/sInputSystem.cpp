@@ -5,7 +5,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/Platform.h"
-#include "engine/systems/CameraView.h"
+#include "engine/renderer/CameraView.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bCameraBehaviour.h"
 #include "game/flow/bGameLogic.h"

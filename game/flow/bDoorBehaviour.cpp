@@ -6,7 +6,7 @@
 #include "engine/core/Json.h"
 #include "engine/platform/PrefabFile.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/GridSpec.h"
 #include "engine/systems/sIdentifierSystem.h"
 #include "game/flow/DoorButtonPool.h"
 #include "game/flow/PublishedInstances.h"

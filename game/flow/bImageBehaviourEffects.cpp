@@ -3,8 +3,8 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/systems/CameraView.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/CameraView.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bUIButtonBehaviour.h"
 

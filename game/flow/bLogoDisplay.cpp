@@ -4,7 +4,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
 #include "engine/platform/PrefabFile.h"
-#include "engine/systems/CameraView.h"
+#include "engine/renderer/CameraView.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bCameraBehaviour.h"
 

@@ -3,7 +3,7 @@
 #include "engine/components/Animation.h"
 #include "engine/components/Identifier.h"
 #include "engine/core/Coordinator.h"
-#include "engine/systems/sLightingSystem.h"
+#include "engine/renderer/sLightingSystem.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "engine/core/Json.h"
 #include "engine/platform/PrefabFile.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/CameraView.h"
+#include "engine/renderer/CameraView.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/SceneStages.h"
 #include "game/flow/ScenePaths.h"

@@ -9,7 +9,7 @@
 #include "engine/platform/WindowState.h"
 #include "engine/platform/sInputSystem.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/CameraView.h"
+#include "engine/renderer/CameraView.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bImageBehaviour.h"
 

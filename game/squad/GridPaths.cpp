@@ -2,7 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/GridSpec.h"
 #include "engine/systems/sIdentifierSystem.h"
 #include "game/squad/VectorHelpers.h"
 #include "game/squad/bUniqueGrid.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/components/Vector2.h"
-#include "engine/systems/PathSearch.h"
+#include "engine/paths/PathSearch.h"
 
 class Coordinator;
 class GridSpec;

@@ -4,8 +4,8 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/IBehaviour.h"
-#include "engine/systems/CollisionQueries.h"
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/CollisionQueries.h"
+#include "engine/collision/GridSpec.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/systems/PathSearch.h"
+#include "engine/paths/PathSearch.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/platform/PrefabFile.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/squad/EntityPlacement.h"
 
 Entity SpawnPrefabAt(Coordinator& coordinator, const std::string& prefab, Vector2 point)

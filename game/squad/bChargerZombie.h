@@ -3,7 +3,7 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/ISerializable.h"
 #include "engine/platform/audio/VoiceHandle.h"
-#include "engine/systems/PathSearch.h"
+#include "engine/paths/PathSearch.h"
 #include "game/squad/PathSearchMemo.h"
 #include "game/squad/bCharacterBehaviour.h"
 

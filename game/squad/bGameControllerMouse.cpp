@@ -2,7 +2,7 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/systems/sPhysicsCollision.h"
+#include "engine/collision/sPhysicsCollision.h"
 #include "game/squad/EntityPlacement.h"
 #include "game/squad/SquadControlHelpers.h"
 #include "game/squad/bPlayerBehaviour.h"

@@ -2,7 +2,7 @@
 #include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/ISerializable.h"
-#include "engine/systems/PathSearch.h"
+#include "engine/paths/PathSearch.h"
 #include "game/definitions/WeaponFigures.h"
 #include "game/squad/bCharacterBehaviour.h"
 

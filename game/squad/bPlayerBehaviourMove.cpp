@@ -7,7 +7,7 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/GridSpec.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bHUD.h"
 #include "game/flow/bTutorialLogic.h"

@@ -5,7 +5,7 @@
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/GridSpec.h"
 #include "game/flow/bImageBehaviour.h"
 #include "game/squad/LineOfSight.h"
 #include "game/squad/VectorHelpers.h"

@@ -3,8 +3,8 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/ISerializable.h"
 #include "engine/platform/audio/VoiceHandle.h"
-#include "engine/systems/PathSearch.h"
-#include "engine/systems/EntityBits.h"
+#include "engine/paths/PathSearch.h"
+#include "engine/collision/EntityBits.h"
 #include "game/squad/PathSearchMemo.h"
 #include "game/squad/bCharacterBehaviour.h"
 

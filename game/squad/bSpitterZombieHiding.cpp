@@ -5,7 +5,7 @@
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/GridSpec.h"
 #include "engine/systems/sIdentifierSystem.h"
 #include "game/squad/LineOfSight.h"
 #include "game/squad/SpitterSharedState.h"

@@ -1,5 +1,5 @@
-#include "engine/systems/CollisionQueries.h"
-#include "engine/systems/PathSearch.h"
+#include "engine/collision/CollisionQueries.h"
+#include "engine/paths/PathSearch.h"
 #include "game/flow/bImageBehaviour.h"
 #include "game/flow/bUIButtonBehaviour.h"
 #include "game/squad/LineOfSight.h"

@@ -5,7 +5,7 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/systems/sIdentifierSystem.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 
 #include <gtest/gtest.h>
 

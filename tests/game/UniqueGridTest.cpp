@@ -1,6 +1,6 @@
 #include "engine/core/Json.h"
-#include "engine/systems/GridSpec.h"
-#include "engine/systems/PathSearch.h"
+#include "engine/collision/GridSpec.h"
+#include "engine/paths/PathSearch.h"
 #include "game/squad/bUniqueGrid.h"
 #include "support/AssertCapture.h"
 #include "support/PhysicsWorld.h"

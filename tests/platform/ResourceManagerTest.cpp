@@ -3,7 +3,7 @@
 #include "engine/platform/AssetScan.h"
 #include "engine/platform/ImageLoading.h"
 #include "engine/platform/ResourceManager.h"
-#include "engine/systems/GlyphAtlas.h"
+#include "engine/renderer/GlyphAtlas.h"
 #include "support/AssertCapture.h"
 #include "support/GlTestContext.h"
 #include "support/TempWorkingFolder.h"

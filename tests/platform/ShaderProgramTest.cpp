@@ -2,7 +2,7 @@
 #include "engine/platform/sSoundSystem.h"
 #include "engine/platform/AssetScan.h"
 #include "engine/platform/ResourceManager.h"
-#include "engine/systems/ShaderProgram.h"
+#include "engine/renderer/ShaderProgram.h"
 #include "support/AssertCapture.h"
 #include "support/GlTestContext.h"
 #include "support/LogCapture.h"

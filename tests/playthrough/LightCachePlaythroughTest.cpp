@@ -11,7 +11,7 @@
 
 #include "engine/components/Lighting.h"
 #include "engine/components/Transform.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

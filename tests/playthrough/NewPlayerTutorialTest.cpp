@@ -4,7 +4,7 @@
 #include "support/LevelPlayer.h"
 
 #include "engine/core/Coordinator.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"
 
 #include <gtest/gtest.h>

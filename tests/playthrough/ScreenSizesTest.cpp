@@ -3,8 +3,8 @@
 
 #include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
-#include "engine/systems/sRendererSystem.h"
-#include "engine/systems/sUIButtonSystem.h"
+#include "engine/renderer/sRendererSystem.h"
+#include "engine/collision/sUIButtonSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"
 #include "game/flow/bUIButtonBehaviour.h"

@@ -2,7 +2,7 @@
 #include "support/SquadGame.h"
 
 #include "engine/components/Transform.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bTransitionScreen.h"
 

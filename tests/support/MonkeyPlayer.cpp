@@ -1,8 +1,8 @@
 #include "support/MonkeyPlayer.h"
 
 #include "engine/components/Transform.h"
-#include "engine/systems/sRendererSystem.h"
-#include "engine/systems/sUIButtonSystem.h"
+#include "engine/renderer/sRendererSystem.h"
+#include "engine/collision/sUIButtonSystem.h"
 #include "game/flow/bUIButtonBehaviour.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "support/PathMap.h"
 
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/GridSpec.h"
 #include "game/squad/bUniqueGrid.h"
 
 #include <algorithm>

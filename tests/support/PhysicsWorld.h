@@ -6,11 +6,11 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/GridSpec.h"
 #include "engine/systems/sIdentifierSystem.h"
-#include "engine/systems/sPhysicsCollision.h"
-#include "engine/systems/sPhysicsMovement.h"
-#include "engine/systems/sUIButtonSystem.h"
+#include "engine/collision/sPhysicsCollision.h"
+#include "engine/movement/sPhysicsMovement.h"
+#include "engine/collision/sUIButtonSystem.h"
 
 #include <memory>
 #include <string>

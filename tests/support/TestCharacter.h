@@ -3,7 +3,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/ISerializable.h"
 #include "engine/core/Json.h"
-#include "engine/systems/sPhysicsCollision.h"
+#include "engine/collision/sPhysicsCollision.h"
 #include "game/squad/bCharacterBehaviour.h"
 
 #include <vector>

@@ -12,7 +12,7 @@
 
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
-#include "engine/systems/ScreenFit.h"
+#include "engine/renderer/ScreenFit.h"
 
 #include <GL/glew.h>
 

@@ -5,10 +5,10 @@
 // circles wider than their boxes, turned segments and quarter-turned boxes, shapes placed anew for
 // another grid, raw inserts, removals, late members, screen-space colliders, and behaviours that
 // change velocities, shapes and the grid in the middle of a step.
-#include "engine/systems/ColliderPlacement.h"
-#include "engine/systems/CollisionQueries.h"
-#include "engine/systems/ContactResponse.h"
-#include "engine/systems/ShapeTests.h"
+#include "engine/collision/ColliderPlacement.h"
+#include "engine/collision/CollisionQueries.h"
+#include "engine/collision/ContactResponse.h"
+#include "engine/collision/ShapeTests.h"
 #include "support/PhysicsWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/systems/CollisionQueries.h"
-#include "engine/systems/ShapeTests.h"
+#include "engine/collision/CollisionQueries.h"
+#include "engine/collision/ShapeTests.h"
 #include "support/PhysicsWorld.h"
 
 #include <gmock/gmock.h>

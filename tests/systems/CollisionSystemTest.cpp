@@ -1,5 +1,5 @@
-#include "engine/systems/ColliderPlacement.h"
-#include "engine/systems/ShapeTests.h"
+#include "engine/collision/ColliderPlacement.h"
+#include "engine/collision/ShapeTests.h"
 #include "support/AssertCapture.h"
 #include "support/ContactRecorder.h"
 #include "support/PhysicsWorld.h"

@@ -2,8 +2,8 @@
 // scene swap, the end-of-frame destruction pass, and a hover in cursor picking.
 #include "engine/components/Lighting.h"
 #include "engine/components/Renderer.h"
-#include "engine/systems/sLightingSystem.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sLightingSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "support/ContactRecorder.h"
 #include "support/PhysicsWorld.h"
 #include "support/TestGame.h"

@@ -1,4 +1,4 @@
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/GridSpec.h"
 #include "support/AssertCapture.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // The light cache's bookkeeping: when it is drawn, which tiles of the lattice a view still needs
 // as the camera pans, and where a lattice point's texel lies in the picture that wraps around.
-#include "engine/systems/LightCache.h"
+#include "engine/renderer/LightCache.h"
 
 #include <gtest/gtest.h>
 

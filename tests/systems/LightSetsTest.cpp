@@ -1,4 +1,4 @@
-#include "engine/systems/LightSets.h"
+#include "engine/renderer/LightSets.h"
 
 #include <gtest/gtest.h>
 

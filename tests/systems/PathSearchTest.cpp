@@ -1,5 +1,5 @@
-#include "engine/systems/GridSpec.h"
-#include "engine/systems/PathSearch.h"
+#include "engine/collision/GridSpec.h"
+#include "engine/paths/PathSearch.h"
 #include "game/squad/bUniqueGrid.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "engine/systems/ScreenFit.h"
+#include "engine/renderer/ScreenFit.h"
 
 #include <gtest/gtest.h>
 

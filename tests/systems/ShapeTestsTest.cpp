@@ -1,7 +1,7 @@
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Transform.h"
-#include "engine/systems/ShapeTests.h"
+#include "engine/collision/ShapeTests.h"
 #include "game/definitions/GameDefinitions.h"
 
 #include <gtest/gtest.h>

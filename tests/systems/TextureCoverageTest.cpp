@@ -1,4 +1,4 @@
-#include "engine/systems/TextureCoverage.h"
+#include "engine/renderer/TextureCoverage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
-#include "engine/systems/sPhysicsCollision.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/collision/sPhysicsCollision.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bFontBehaviour.h"
 #include "game/flow/bImageBehaviour.h"

@@ -3,7 +3,7 @@
 #include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bFontBehaviour.h"
 #include "game/flow/bHUD.h"

@@ -1,7 +1,7 @@
 #include "ScreenElementTesting.h"
 
 #include "engine/components/Renderer.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bImageBehaviour.h"
 #include "game/squad/bPlayerBehaviour.h"

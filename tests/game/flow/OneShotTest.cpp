@@ -6,7 +6,7 @@
 #include "engine/components/Transform.h"
 #include "engine/systems/OneShotEffects.h"
 #include "engine/systems/sIdentifierSystem.h"
-#include "engine/systems/sLightingSystem.h"
+#include "engine/renderer/sLightingSystem.h"
 #include "game/flow/bOneShot.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ScreenElementTesting.h"
 
 #include "engine/components/Font.h"
-#include "engine/systems/sFontSystem.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sFontSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/TextFlash.h"

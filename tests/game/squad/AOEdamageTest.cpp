@@ -2,8 +2,8 @@
 
 #include "engine/components/Renderer.h"
 #include "engine/platform/PrefabFile.h"
-#include "engine/systems/GridSpec.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/collision/GridSpec.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/flow/bImageBehaviour.h"
 #include "game/squad/bAOEdamage.h"
 #include "game/squad/EntityPlacement.h"

@@ -5,7 +5,7 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/platform/PrefabFile.h"
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/GridSpec.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bTutorialLogic.h"
 #include "game/squad/EntityPlacement.h"

@@ -7,7 +7,7 @@
 #include "engine/components/Transform.h"
 #include "engine/platform/sSoundSystem.h"
 #include "engine/systems/sIdentifierSystem.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/squad/bGameController.h"
 #include "game/squad/bPlayerBehaviour.h"
 

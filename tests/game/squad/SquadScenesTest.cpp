@@ -1,7 +1,7 @@
 #include "SquadControlScenes.h"
 
 #include "engine/components/Font.h"
-#include "engine/systems/sFontSystem.h"
+#include "engine/renderer/sFontSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bFontBehaviour.h"
 #include "game/flow/bGameLogic.h"

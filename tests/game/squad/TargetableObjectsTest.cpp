@@ -2,8 +2,8 @@
 
 #include "engine/components/Animation.h"
 #include "engine/components/Renderer.h"
-#include "engine/systems/GridSpec.h"
-#include "engine/systems/sRendererSystem.h"
+#include "engine/collision/GridSpec.h"
+#include "engine/renderer/sRendererSystem.h"
 #include "game/squad/bAOEdamage.h"
 #include "game/squad/bPlayerBehaviour.h"
 #include "game/squad/bTargetableObjects.h"

@@ -6,7 +6,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Json.h"
 #include "engine/platform/AssetScan.h"
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/GridSpec.h"
 #include "game/squad/bPlayerBehaviour.h"
 #include "game/squad/bUniqueGrid.h"
 #include "support/content/WorkingDirectory.h"

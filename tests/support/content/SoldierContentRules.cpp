@@ -4,7 +4,7 @@
 #include "engine/components/Animation.h"
 #include "engine/components/Identifier.h"
 #include "engine/core/Json.h"
-#include "engine/systems/GridSpec.h"
+#include "engine/collision/GridSpec.h"
 #include "game/squad/bUniqueGrid.h"
 
 #include <algorithm>

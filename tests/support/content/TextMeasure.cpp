@@ -1,7 +1,7 @@
 #include "support/content/TextMeasure.h"
 
 #include "engine/components/Font.h"
-#include "engine/systems/TextLayout.h"
+#include "engine/renderer/TextLayout.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
