@@ -12,7 +12,7 @@
 #include "support/TempWorkingFolder.h"
 #include "support/TestGame.h"
 #include "support/ZombieCrowd.h"
-#include "systems/DrawingAssets.h"
+#include "support/DrawingAssets.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "support/GlTestContext.h"
 #include "support/RenderWorld.h"
 #include "support/TempWorkingFolder.h"
-#include "systems/DrawingAssets.h"
+#include "support/DrawingAssets.h"
 
 #include "engine/core/GameRandom.h"
 #include "engine/platform/WindowState.h"

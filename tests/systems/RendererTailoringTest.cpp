@@ -8,7 +8,7 @@
 #include "support/GlTestContext.h"
 #include "support/RenderWorld.h"
 #include "support/TempWorkingFolder.h"
-#include "systems/DrawingAssets.h"
+#include "support/DrawingAssets.h"
 
 #include "game/flow/bImageBehaviour.h"
 
