@@ -1,6 +1,6 @@
 #include "engine/systems/GridSpec.h"
+#include "engine/systems/PathGrid.h"
 #include "engine/systems/PathSearch.h"
-#include "game/squad/bUniqueGrid.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@ using testing::IsEmpty;
 namespace
 {
 // A path grid whose cells are cellSize units wide, from the map's rows (row 0 first).
-std::unique_ptr<bUniqueGrid> MakeGrid(const std::vector<std::string>& rows, std::uint32_t cellSize = 10)
+std::unique_ptr<PathGrid> MakeGrid(const std::vector<std::string>& rows, std::uint32_t cellSize = 10)
 {
-    auto owner = std::make_unique<bUniqueGrid>();
+    auto owner = std::make_unique<PathGrid>();
     const auto columns = static_cast<std::uint32_t>(rows.front().size());
     const auto count = static_cast<std::uint32_t>(rows.size());
     owner->Grid = std::make_unique<GridSpec>(columns * cellSize, count * cellSize, 0.0f, 0.0f, columns, count);
@@ -29,7 +29,7 @@ std::unique_ptr<bUniqueGrid> MakeGrid(const std::vector<std::string>& rows, std:
     return owner;
 }
 
-std::vector<Cell> Search(const bUniqueGrid& grid, Cell start, Cell goal)
+std::vector<Cell> Search(const PathGrid& grid, Cell start, Cell goal)
 {
     Path path;
     path.push_front({99, 99}); // emptied first
@@ -183,7 +183,7 @@ TEST(PathSearchTest, GivesUpAfter801Rounds)
 
 TEST(PathSearchTest, WithoutAUsableMapNothingIsFound)
 {
-    bUniqueGrid empty;
+    PathGrid empty;
     EXPECT_THAT(Search(empty, {0, 0}, {1, 0}), IsEmpty());
     EXPECT_FALSE(WorldToCell(empty, {5, 5}).found);
     auto shortMap = MakeGrid({"   ", "   "});

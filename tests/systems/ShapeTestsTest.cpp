@@ -2,7 +2,6 @@
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Transform.h"
 #include "engine/systems/ShapeTests.h"
-#include "game/definitions/GameDefinitions.h"
 
 #include <gtest/gtest.h>
 
