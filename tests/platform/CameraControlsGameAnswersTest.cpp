@@ -26,6 +26,7 @@ struct CameraControlsGameAnswersTest : testing::Test
         game = services.get();
         coordinator.UseGame(std::move(services));
         input = coordinator.SystemManager.RegisterSystem<sInputSystem>();
+        coordinator.Unfocused = false;
         coordinator.CameraEntity = world.Named("Camera");
         coordinator.AddComponent<Transform>(coordinator.CameraEntity)->position = {960, 540};
         coordinator.Screen = FitReferencePicture(1920, 1080);
