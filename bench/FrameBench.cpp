@@ -19,6 +19,7 @@
 #include "engine/platform/WindowState.h"
 #include "engine/platform/audio/AudioOutputMode.h"
 #include "engine/renderer/sRendererSystem.h"
+#include "game/flow/GameServices.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -130,6 +131,7 @@ public:
         std::ofstream(settings) << R"({ "wWidth": 1920, "wHeight": 1080, "StartingLevel": "Resources/LogoScene.json",
                                       "PrefabJSON": "Resources/Prefab.json", "PeformanceOutput": false,
                                       "EnableFullScreen": false, "Mute": true })";
+        coordinator->UseGame(std::make_unique<GameServices>());
         RegisterEngine(*coordinator);
         StartGame(*coordinator, {settings, false});
         if (scene.empty())

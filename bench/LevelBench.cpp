@@ -22,6 +22,7 @@
 #include "engine/platform/audio/AudioOutputMode.h"
 #include "engine/systems/sIdentifierSystem.h"
 #include "engine/renderer/sRendererSystem.h"
+#include "game/flow/GameServices.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"
 #include "game/squad/bAOEdamage.h"
@@ -150,6 +151,7 @@ public:
         std::ofstream(settings) << R"({ "wWidth": 1920, "wHeight": 1080, "StartingLevel": ")" << startingScene
                                 << R"(", "PrefabJSON": "Resources/Prefab.json", "PeformanceOutput": false,
                                       "EnableFullScreen": false, "Mute": true })";
+        coordinator->UseGame(std::make_unique<GameServices>());
         RegisterEngine(*coordinator);
         // The window is the benchmark's: the game draws into it.
         StartGame(*coordinator, {settings, false});

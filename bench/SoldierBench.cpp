@@ -2,8 +2,8 @@
 #include "engine/collision/CollisionQueries.h"
 #include "game/squad/bPlayerBehaviour.h"
 #include "game/squad/bUniqueGrid.h"
-#include "tests/support/PhysicsWorld.h"
-#include "tests/support/TestCharacter.h"
+#include "tests/support/game/GameWorlds.h"
+#include "tests/support/game/TestCharacter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,7 @@ namespace
 // each soldier scans its circle, judges every zombie's line of sight, keeps its target and fires.
 struct Squad
 {
-    PhysicsWorld world;
+    GamePhysicsWorld world;
     std::mt19937 random{7};
     std::vector<std::shared_ptr<bPlayerBehaviour>> soldiers;
     int targets = 0;

@@ -1,4 +1,4 @@
-#include "tests/support/ZombieCrowd.h"
+#include "tests/support/game/ZombieCrowd.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,6 @@
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Transform.h"
-#include "game/definitions/GameDefinitions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,6 +205,18 @@ bool CircleAabbOverlap(const CollisionShape& circle, const Vector2& circleVeloci
         return false;
     }
     return depth > 0.0f;
+}
+
+std::vector<float>& ClipEntryTimes()
+{
+    static std::vector<float> times(5, 0.0f);
+    return times;
+}
+
+std::vector<float>& ClipExitTimes()
+{
+    static std::vector<float> times(5, 0.0f);
+    return times;
 }
 
 bool SegmentAabbClip(const Vector2& boxMin, const Vector2& boxSize, const Vector2& p0, const Vector2& p1)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 class PhysicsCollision;
 class PhysicsMovement;
@@ -75,6 +76,9 @@ bool CircleAabbOverlap(const CollisionShape& circle, const Vector2& circleVeloci
 // Liang-Barsky clip of the segment p0-p1 against the box; keeps its entry and exit times in
 // ClipEntryTimes and ClipExitTimes (elements 0..2), so it is not re-entrant. NaN input is no hit.
 bool SegmentAabbClip(const Vector2& boxMin, const Vector2& boxSize, const Vector2& p0, const Vector2& p1);
+// The clip's scratch: five times each, all 0 at start; elements 0..2 hold the last clip's times.
+std::vector<float>& ClipEntryTimes();
+std::vector<float>& ClipExitTimes();
 // The same answer without keeping the times: what the queries use on their hot paths.
 bool SegmentCrossesBox(const Vector2& boxMin, const Vector2& boxSize, const Vector2& p0, const Vector2& p1);
 

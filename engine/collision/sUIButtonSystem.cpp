@@ -4,9 +4,6 @@
 #include "engine/core/Coordinator.h"
 #include "engine/collision/GridSpec.h"
 #include "engine/renderer/sRendererSystem.h"
-#include "game/flow/PublishedInstances.h"
-#include "game/flow/bUIButtonBehaviour.h"
-#include "game/squad/bGameController.h"
 
 #include <algorithm>
 
@@ -53,11 +50,13 @@ bool sUIButtonSystem::IsHit(Coordinator& coordinator, Entity entity, const Vecto
     if (identifier == nullptr || collision == nullptr || !CanReactToCursor(*identifier))
         return false;
     testedCursor = worldCursor;
-    if (auto button = coordinator.GetBehaviourAs<bUIButtonBehaviour>(entity))
+    std::shared_ptr<IBehaviour> behaviour;
+    if (coordinator.GetBehaviour(entity, behaviour) &&
+        coordinator.Game().ScreenElementOf(*behaviour) == ScreenElementKind::Button)
     {
-        if (!button->active)
+        if (!behaviour->active)
             return false;
-        if (button->BindToCamera)
+        if (behaviour->BindToCamera)
         {
             // The button is drawn moved with its side of the screen; the cursor is moved back.
             const CollisionShape& shape = *collision->shape;
@@ -72,7 +71,7 @@ bool sUIButtonSystem::IsHit(Coordinator& coordinator, Entity entity, const Vecto
 
 void sUIButtonSystem::Update(Coordinator& coordinator)
 {
-    if (const bGameController* controller = GameControllerInstance(); controller && controller->MouseConsumed)
+    if (coordinator.Game().MouseTakenBySquad())
         return;
     hits.clear();
     const GridSpec* grid = coordinator.BroadphaseGrid.get();

@@ -1,6 +1,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/components/Renderer.h"
 #include "engine/core/IInspector.h"
+#include "engine/core/NoGame.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/platform/AssetScan.h"
 #include "engine/platform/SceneFile.h"
@@ -16,6 +17,7 @@
 #include <GLFW/glfw3.h>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace
 {
@@ -85,7 +87,8 @@ void Coordinator::MeasureScreen()
         width = Screen.measured ? Screen.framebufferWidth : WindowWidth;
         height = Screen.measured ? Screen.framebufferHeight : WindowHeight;
     }
-    const bool fills = SceneFillsWindow != nullptr && SceneFillsWindow();
+    // A level shows more of its world on a wider screen; every other scene is a 16:9 picture.
+    const bool fills = Game().LevelLoaded();
     Screen = fills ? FillFramebuffer(width, height) : FitReferencePicture(width, height);
     Screen.measured = measured || Screen.measured;
     WindowWidth = Screen.framebufferWidth;
@@ -362,4 +365,16 @@ int Coordinator::GetKeyState(int keyCode) const
     if (bits & 16)
         return 4;
     return 0;
+}
+
+void Coordinator::UseGame(std::unique_ptr<IGameServices> services)
+{
+    game = std::move(services);
+}
+
+IGameServices& Coordinator::Game() const
+{
+    // It answers from no state of its own, so every coordinator without a game shares it.
+    static NoGame noGame;
+    return game != nullptr ? *game : noGame;
 }

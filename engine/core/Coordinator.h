@@ -5,6 +5,7 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/EntityManager.h"
 #include "engine/core/IBehaviour.h"
+#include "engine/core/IGameServices.h"
 #include "engine/core/PauseQueue.h"
 #include "engine/core/SystemManager.h"
 #include "engine/platform/ImageLoading.h"
@@ -123,6 +124,13 @@ public:
         return std::dynamic_pointer_cast<T>(behaviour);
     }
 
+    // --- The game ---------------------------------------------------------------------------
+    // Installs the game's answers (null: run as an engine with no game). Done once, before
+    // RegisterEngine, since registration asks the game for its behaviour classes.
+    void UseGame(std::unique_ptr<IGameServices> services);
+    // The installed game's answers; an engine with no game's until one is installed.
+    IGameServices& Game() const;
+
     // --- Input ----------------------------------------------------------------------------
     // 0 none, 1 pressed, 2 held, 3 released, 4 settled; 0 for a code that was never polled.
     int GetKeyState(int keyCode) const;
@@ -154,9 +162,6 @@ public:
     int WindowHeight = 1080;
     int WindowWidth = 1920;
     ScreenFit Screen;
-    // Whether the scene now running fills the window (a level) rather than keeping the 16:9
-    // reference picture; set by the game at start-up. Without it every scene keeps 16:9.
-    bool (*SceneFillsWindow)() = nullptr;
     float AspectRatio = 0.0f;
     Matrix3 WorldProjection;
     Matrix3 WorldViewProjection;
@@ -213,4 +218,5 @@ private:
     std::bitset<MAX_ENTITIES> alive;
     std::bitset<MAX_ENTITIES> queued;
     bool shutDown = false;
+    std::unique_ptr<IGameServices> game;
 };

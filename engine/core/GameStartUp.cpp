@@ -32,9 +32,6 @@
 #include "engine/renderer/sRendererSystem.h"
 #include "engine/systems/sTransformSystem.h"
 #include "engine/collision/sUIButtonSystem.h"
-#include "game/flow/BehaviourRegistration.h"
-#include "game/flow/PublishedInstances.h"
-#include "game/flow/SceneStages.h"
 
 #include <GLFW/glfw3.h>
 
@@ -129,9 +126,7 @@ void RegisterEngine(Coordinator& coordinator)
     SetSystemSignatures(coordinator);
     if (coordinator.BehaviourSystem == nullptr)
         coordinator.ResolveBehaviourSystem();
-    RegisterBehaviours(*coordinator.BehaviourSystem);
-    // A level shows more of its world on a wider screen; every other scene is a 16:9 picture.
-    coordinator.SceneFillsWindow = [] { return GameLogicInstance() != nullptr; };
+    coordinator.Game().RegisterBehaviours(*coordinator.BehaviourSystem);
 }
 
 bool StartGame(Coordinator& coordinator, const GameStartOptions& options)
@@ -161,7 +156,7 @@ bool StartGame(Coordinator& coordinator, const GameStartOptions& options)
     if (CloseRequestedWhileLoading(coordinator))
         return true;
     // Any scene can be the first: it is given the stages a transition would give it.
-    LoadStagesFor(coordinator, coordinator.CurrentScene);
+    coordinator.Game().LoadStagesFor(coordinator, coordinator.CurrentScene);
     if (CloseRequestedWhileLoading(coordinator))
         return true;
     LoadScene(coordinator.CurrentScene, coordinator);

@@ -1,14 +1,15 @@
 #include "engine/core/PauseQueue.h"
 #include "engine/core/Coordinator.h"
-#include "game/definitions/GameDefinitions.h"
+#include "engine/core/IGameServices.h"
 
 #include <algorithm>
 
 void PauseQueue::Freeze(Entity entity, Coordinator& coordinator)
 {
+    const std::set<std::string>& frozenSystems = coordinator.Game().FrozenSystems();
     for (const std::string& name : coordinator.GetSystemsOfEntity(entity))
     {
-        if (FreezeSystemSet().count(name) == 0)
+        if (frozenSystems.count(name) == 0)
             continue;
         commands.push_back({false, entity, name});
         frozen.emplace(entity, name);
@@ -17,9 +18,10 @@ void PauseQueue::Freeze(Entity entity, Coordinator& coordinator)
 
 void PauseQueue::Deactivate(Entity entity, Coordinator& coordinator)
 {
+    const std::set<std::string>& keptSystems = coordinator.Game().SystemsKeptActive();
     for (const std::string& name : coordinator.GetSystemsOfEntity(entity))
     {
-        if (KeepActiveSystemSet().count(name) != 0)
+        if (keptSystems.count(name) != 0)
             continue;
         commands.push_back({false, entity, name});
         deactivated.emplace(entity, name);

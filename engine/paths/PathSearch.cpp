@@ -1,7 +1,7 @@
 #include "engine/paths/PathSearch.h"
 #include "engine/collision/GridSpec.h"
 #include "engine/paths/PathSearchSpace.h"
-#include "game/squad/bUniqueGrid.h"
+#include "engine/paths/PathGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 namespace
 {
 // The grid's map when it can be read safely: one character per cell of the grid.
-const std::vector<char>* UsableMap(const bUniqueGrid& owner)
+const std::vector<char>* UsableMap(const PathGrid& owner)
 {
     const GridSpec* grid = owner.Grid.get();
     if (grid == nullptr || grid->columns == 0 || grid->rows == 0)
@@ -61,7 +61,7 @@ void ForEachNeighbour(int x, int y, int columns, int rows, Visit&& visit)
 }
 }
 
-CellLookup WorldToCell(const bUniqueGrid& owner, const Vector2& position)
+CellLookup WorldToCell(const PathGrid& owner, const Vector2& position)
 {
     const std::vector<char>* map = UsableMap(owner);
     if (map == nullptr || std::isnan(position.x) || std::isnan(position.y))
@@ -91,7 +91,7 @@ CellLookup WorldToCell(const bUniqueGrid& owner, const Vector2& position)
     return {false, column, row};
 }
 
-void FindPath(const bUniqueGrid& owner, Path& path, Cell start, Cell goal)
+void FindPath(const PathGrid& owner, Path& path, Cell start, Cell goal)
 {
     path.clear();
     const std::vector<char>* map = UsableMap(owner);
@@ -107,7 +107,7 @@ void FindPath(const bUniqueGrid& owner, Path& path, Cell start, Cell goal)
                            path);
 }
 
-std::vector<PathNode> ExpandNeighbours(const PathNode& current, Cell goal, const bUniqueGrid& owner,
+std::vector<PathNode> ExpandNeighbours(const PathNode& current, Cell goal, const PathGrid& owner,
                                        const std::vector<PathNode>* closed)
 {
     std::vector<PathNode> found;

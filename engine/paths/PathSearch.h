@@ -4,7 +4,7 @@
 #include <forward_list>
 #include <vector>
 
-class bUniqueGrid;
+class PathGrid;
 
 // A* over a path grid's OccupancyMap ('1' blocked, '.' next to a blocked cell, ' ' free).
 //
@@ -49,15 +49,15 @@ struct CellLookup
 // The cell under a world position (clamped into the grid). A blocked cell gives way to its first
 // free neighbour among right, left, above (row + 1) and below; none free is not found. Not found
 // either without a grid or map, for a NaN position, or when the cell size rounds to 0.
-CellLookup WorldToCell(const bUniqueGrid& grid, const Vector2& position);
+CellLookup WorldToCell(const PathGrid& grid, const Vector2& position);
 
 // Fills path with the cells from the one after start up to and including goal, or leaves it
 // empty: start equal to goal, a blocked goal, no route, 801 rounds used up, or either cell
 // outside the grid.
-void FindPath(const bUniqueGrid& grid, Path& path, Cell start, Cell goal);
+void FindPath(const PathGrid& grid, Path& path, Cell start, Cell goal);
 
 // The neighbours of current worth opening, each at the front of the returned list (so in reverse
 // order of generation): left column (same row, row - 1, row + 1), right column likewise, then
 // row - 1 and row + 1; blocked cells and cells of the closed list (when given) are skipped.
-std::vector<PathNode> ExpandNeighbours(const PathNode& current, Cell goal, const bUniqueGrid& grid,
+std::vector<PathNode> ExpandNeighbours(const PathNode& current, Cell goal, const PathGrid& grid,
                                        const std::vector<PathNode>* closed);

@@ -6,10 +6,6 @@
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/Platform.h"
 #include "engine/renderer/CameraView.h"
-#include "game/flow/PublishedInstances.h"
-#include "game/flow/bCameraBehaviour.h"
-#include "game/flow/bGameLogic.h"
-#include "game/flow/bTransitionScreen.h"
 
 #include <cmath>
 
@@ -54,12 +50,10 @@ Vector2 WorldPointOf(const Coordinator& coordinator, const Vector2& camera, floa
     return PixelToWorld(coordinator.Screen, camera, coordinator.ViewHeight, x, y);
 }
 
-bool CameraControlsAllowed()
+bool CameraControlsAllowed(const Coordinator& coordinator)
 {
-    const bGameLogic* logic = GameLogicInstance();
-    const bTransitionScreen* transition = TransitionScreenInstance();
-    return logic != nullptr && logic->CurrentState == GameState::Playing && transition != nullptr &&
-           !transition->DoorsMoving;
+    const IGameServices& game = coordinator.Game();
+    return game.LevelPlaying() && game.TransitionIdle();
 }
 }
 
@@ -81,7 +75,7 @@ void sInputSystem::Update(Coordinator& coordinator)
         return;
     UpdateKeyStates(coordinator);
     UpdateCursorPosition(coordinator);
-    if (CameraControlsAllowed())
+    if (CameraControlsAllowed(coordinator))
         RunCameraControls(coordinator);
     ClampCameraToBounds(coordinator);
     UpdatePointerFlags(coordinator);
@@ -150,11 +144,11 @@ void sInputSystem::RunCameraControls(Coordinator& coordinator)
             coordinator.ViewHeight = coordinator.ZoomMax;
     }
 
-    auto cameraBehaviour = coordinator.GetBehaviourAs<bCameraBehaviour>(coordinator.CameraEntity);
+    const CameraMotion motion = coordinator.Game().CameraMotionOf(coordinator, coordinator.CameraEntity);
     Transform* camera = coordinator.GetComponent<Transform>(coordinator.CameraEntity);
-    if (cameraBehaviour == nullptr || camera == nullptr)
+    if (motion == CameraMotion::NoCameraBehaviour || camera == nullptr)
         return;
-    if (cameraBehaviour->MoveTimeLeft() > 0.0f || cameraBehaviour->QueuedMoveCount() != 0)
+    if (motion == CameraMotion::Moving)
     {
         EdgePanBlocked = true;
         return;

@@ -14,10 +14,6 @@
 #include "engine/renderer/TextLayout.h"
 #include "engine/renderer/sFontSystem.h"
 #include "engine/renderer/sRendererSystem.h"
-#include "game/flow/PublishedInstances.h"
-#include "game/flow/bFontBehaviour.h"
-#include "game/flow/bImageBehaviour.h"
-#include "game/flow/bUIButtonBehaviour.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -62,10 +58,7 @@ bool BoundToCamera(Coordinator& coordinator, Entity entity)
 {
     std::shared_ptr<IBehaviour> holder;
     IBehaviour* behaviour = BehaviourOf(coordinator, entity, holder);
-    if (behaviour == nullptr)
-        return false;
-    if (dynamic_cast<bImageBehaviour*>(behaviour) == nullptr && dynamic_cast<bUIButtonBehaviour*>(behaviour) == nullptr &&
-        dynamic_cast<bFontBehaviour*>(behaviour) == nullptr)
+    if (behaviour == nullptr || coordinator.Game().ScreenElementOf(*behaviour) == ScreenElementKind::None)
         return false;
     return behaviour->BindToCamera;
 }
@@ -75,8 +68,9 @@ bool BoundToCamera(Coordinator& coordinator, Entity entity)
 bool TextBoundToCamera(Coordinator& coordinator, Entity entity)
 {
     std::shared_ptr<IBehaviour> holder;
-    const auto* text = dynamic_cast<bFontBehaviour*>(BehaviourOf(coordinator, entity, holder));
-    return text != nullptr && text->BindToCamera;
+    const IBehaviour* behaviour = BehaviourOf(coordinator, entity, holder);
+    return behaviour != nullptr && coordinator.Game().ScreenElementOf(*behaviour) == ScreenElementKind::Text &&
+           behaviour->BindToCamera;
 }
 }
 
@@ -88,6 +82,7 @@ void sRendererSystem::Update(Coordinator& coordinator)
         return;
     }
     BeginFrame();
+    drawingLevel = coordinator.Game().LevelLoaded();
     frameCoordinator = &coordinator;
     SetUpCamera(coordinator);
 
@@ -176,7 +171,6 @@ void sRendererSystem::BeginFrame()
     boundSampler = Unbound;
     lastTextureName.clear();
     lastTexture = 0;
-    drawingLevel = GameLogicInstance() != nullptr;
     ApplyFixedState();
     glActiveTexture(GL_TEXTURE0);
     BindFrameLights();

@@ -12,15 +12,3 @@ const std::set<std::string>& KeepActiveSystemSet()
     static const std::set<std::string> systems = {"class sIdentifierSystem"};
     return systems;
 }
-
-std::vector<float>& ClipEntryTimes()
-{
-    static std::vector<float> times(5, 0.0f);
-    return times;
-}
-
-std::vector<float>& ClipExitTimes()
-{
-    static std::vector<float> times(5, 0.0f);
-    return times;
-}

@@ -1,7 +1,6 @@
 #pragma once
 #include <set>
 #include <string>
-#include <vector>
 
 // Process-wide values the engine reads, built once before the entry runs and never replaced.
 
@@ -9,8 +8,4 @@
 const std::set<std::string>& FreezeSystemSet();
 // Systems an entity keeps when it is deactivated (it keeps its name and tags).
 const std::set<std::string>& KeepActiveSystemSet();
-
-// Scratch entry and exit times of the segment-box clip: elements 0..2 hold the last clip's times.
-std::vector<float>& ClipEntryTimes();
-std::vector<float>& ClipExitTimes();
 

@@ -2,18 +2,16 @@
 #include "engine/core/IBehaviour.h"
 #include "engine/core/IInspector.h"
 #include "engine/core/ISerializable.h"
+#include "engine/paths/PathGrid.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-class GridSpec;
-class PathSearchSpace;
-
-// Owner of the level's path grid: its Awake builds the GridSpec over the level from the colliders
+// Owner of the level's path grid: its Awake builds the Grid over the level from the colliders
 // of every entity carrying RegisterTag, and the OccupancyMap that path search reads.
-class bUniqueGrid : public IBehaviour, public ISerializable, public IInspector
+class bUniqueGrid : public IBehaviour, public PathGrid, public ISerializable, public IInspector
 {
 public:
     static constexpr const char* ClassName = "bUniqueGrid";
@@ -44,17 +42,10 @@ public:
     void Serialize(rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator) const override;
     void Inspect() override;
 
-    // The path grid (built by Awake), owned here.
-    std::unique_ptr<GridSpec> Grid;
     std::string RegisterTag;
     float TileSize = 0.0f;
     std::uint32_t Columns = 0;
     std::uint32_t Rows = 0;
     float GridOrigin_X = 0.0f;
     float GridOrigin_Y = 0.0f;
-    // One character per cell, row-major (column c of row r at c + columns * r): '1' blocked,
-    // '.' next to a blocked cell, ' ' free.
-    std::vector<char> OccupancyMap;
-    // The working arrays of the path searches over this grid, made at the first search and kept.
-    mutable std::unique_ptr<PathSearchSpace> SearchSpace;
 };

@@ -7,11 +7,11 @@
 #include "game/squad/bUniqueGrid.h"
 #include "support/ContactRecorder.h"
 #include "support/GlTestContext.h"
-#include "support/PhysicsWorld.h"
+#include "support/game/GameWorlds.h"
 #include "support/RenderWorld.h"
 #include "support/TempWorkingFolder.h"
-#include "support/TestGame.h"
-#include "support/ZombieCrowd.h"
+#include "support/game/TestGame.h"
+#include "support/game/ZombieCrowd.h"
 #include "support/DrawingAssets.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +137,7 @@ public:
 // scene has run for a while, further collision and movement steps allocate nothing.
 TEST(AllocationTest, SteadyCollisionAndMovementStepsAllocateNothing)
 {
-    PhysicsWorld world;
+    GamePhysicsWorld world;
     Coordinator& coordinator = world.coordinator;
     long contacts = 0;
     std::vector<std::shared_ptr<QuietContact>> listeners;
@@ -190,7 +190,7 @@ TEST(AllocationTest, SteadyCollisionAndMovementStepsAllocateNothing)
 // steps without allocating; path searches after the first allocate only the cells of their path.
 TEST(AllocationTest, QueriesCrowdsAndPathSearchesAllocateOnlyTheirAnswers)
 {
-    PhysicsWorld world;
+    GamePhysicsWorld world;
     Coordinator& coordinator = world.coordinator;
     for (int i = 0; i < 400; ++i)
     {
@@ -267,7 +267,7 @@ TEST(AllocationTest, SteadyFramesOfTheRendererAndTheTransformStepAllocateNothing
     TempWorkingFolder folder;
     DrawingAssets::Write();
     OffscreenTarget target;
-    RenderWorld world;
+    GameRenderWorld world;
     Coordinator& coordinator = world.coordinator;
     world.behaviours->RegisterBehaviour<bImageBehaviour>();
     const char* textures[] = {"Red", "Green", "Blue", "White", "Halves"};
@@ -367,7 +367,7 @@ TEST(AllocationTest, SteadyFramesOfAButtonAllocateNothing)
 // and other zombies, once the query buffers have grown, those checks allocate nothing.
 TEST(AllocationTest, SteadyLineOfSightChecksAllocateNothing)
 {
-    PhysicsWorld world;
+    GamePhysicsWorld world;
     Coordinator& coordinator = world.coordinator;
     for (int i = 0; i < 150; ++i)
     {

@@ -1,5 +1,5 @@
-#include "support/TestGame.h"
-#include "support/content/WorkingDirectory.h"
+#include "support/game/TestGame.h"
+#include "support/game/content/WorkingDirectory.h"
 
 #include "engine/components/Identifier.h"
 #include "engine/components/Renderer.h"

@@ -1,7 +1,7 @@
-#include "support/content/ContentCheck.h"
-#include "support/content/ContentData.h"
-#include "support/content/EngineContentRules.h"
-#include "support/content/LevelLayoutContentRules.h"
+#include "support/game/content/ContentCheck.h"
+#include "support/game/content/ContentData.h"
+#include "support/game/content/EngineContentRules.h"
+#include "support/game/content/LevelLayoutContentRules.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "support/content/ContentCheck.h"
-#include "support/content/EngineContentRules.h"
-#include "support/content/GameContentRules.h"
-#include "support/content/ScreenElementContentRules.h"
+#include "support/game/content/ContentCheck.h"
+#include "support/game/content/EngineContentRules.h"
+#include "support/game/content/GameContentRules.h"
+#include "support/game/content/ScreenElementContentRules.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "support/content/ContentCheck.h"
-#include "support/content/EngineContentRules.h"
-#include "support/content/SoldierContentRules.h"
+#include "support/game/content/ContentCheck.h"
+#include "support/game/content/EngineContentRules.h"
+#include "support/game/content/SoldierContentRules.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

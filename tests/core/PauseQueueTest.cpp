@@ -1,6 +1,7 @@
 #include "engine/components/PhysicsCollision.h"
 #include "support/CoreWorld.h"
 #include "support/RecordingBehaviour.h"
+#include "support/StandInGame.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,9 +39,17 @@ struct PauseQueueTest : testing::Test
     Coordinator& coordinator = world.coordinator;
     PauseQueue& queue = coordinator.PauseQueue;
     std::vector<std::string> journal;
+    StandInGame* game = nullptr;
 
     void SetUp() override
     {
+        // The game's own sets: a frozen entity stands still but stays drawn and named.
+        auto services = std::make_unique<StandInGame>();
+        services->frozenSystems = {"class sPhysicsCollision", "class sPhysicsMovement", "class sAnimationSystem",
+                                   "class sUIButtonSystem"};
+        services->keptSystems = {Names};
+        game = services.get();
+        coordinator.UseGame(std::move(services));
         RecordingBehaviour::Journal() = &journal;
         world.behaviours->RegisterBehaviour<RecordingBehaviour>();
         coordinator.SystemManager.RegisterSystem<FakeCollision>();
@@ -187,4 +196,24 @@ TEST_F(PauseQueueTest, ClearForgetsEverything)
     EXPECT_TRUE(queue.Frozen().empty());
     EXPECT_TRUE(queue.Deactivated().empty());
     EXPECT_TRUE(queue.Commands().empty());
+}
+
+TEST_F(PauseQueueTest, FreezeAndDeactivateFollowTheSetsTheGameGives)
+{
+    game->frozenSystems = {Renderer};
+    game->keptSystems = {Collision};
+    const Entity e = Actor("Crate");
+    queue.Freeze(e, coordinator);
+    queue.Apply(coordinator);
+    EXPECT_THAT(Systems(e), UnorderedElementsAre(Names, Collision, Animation));
+    queue.Deactivate(e, coordinator);
+    queue.Apply(coordinator);
+    EXPECT_THAT(Systems(e), ElementsAre(Collision));
+
+    coordinator.UseGame(nullptr);
+    const Entity loose = Actor("Barrel");
+    queue.Freeze(loose, coordinator);
+    EXPECT_TRUE(queue.Commands().empty()) << "without a game nothing is frozen";
+    queue.Deactivate(loose, coordinator);
+    EXPECT_EQ(queue.Commands().size(), 4u) << "and nothing is kept";
 }

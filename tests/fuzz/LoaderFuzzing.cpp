@@ -10,6 +10,7 @@
 #include "engine/platform/SettingsFile.h"
 #include "engine/platform/SpritesheetFiles.h"
 #include "engine/platform/audio/AudioDecoding.h"
+#include "game/flow/GameServices.h"
 #include "support/ScriptedPlatform.h"
 
 #include <unistd.h>
@@ -52,6 +53,7 @@ int Refusable(Work work)
 std::unique_ptr<Coordinator> RegisteredCoordinator()
 {
     auto coordinator = std::make_unique<Coordinator>();
+    coordinator->UseGame(std::make_unique<GameServices>());
     RegisterEngine(*coordinator);
     coordinator->PrefabPath = DUSKVANE_FIXTURES "/Prefab.json";
     return coordinator;

@@ -1,4 +1,4 @@
-#include "support/TestGame.h"
+#include "support/game/TestGame.h"
 
 #include <gtest/gtest.h>
 

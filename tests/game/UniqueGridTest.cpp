@@ -3,7 +3,7 @@
 #include "engine/paths/PathSearch.h"
 #include "game/squad/bUniqueGrid.h"
 #include "support/AssertCapture.h"
-#include "support/PhysicsWorld.h"
+#include "support/game/GameWorlds.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -12,7 +12,7 @@ namespace
 {
 struct UniqueGridTest : testing::Test
 {
-    PhysicsWorld world;
+    GamePhysicsWorld world;
     Coordinator& coordinator = world.coordinator;
     bUniqueGrid grid;
 

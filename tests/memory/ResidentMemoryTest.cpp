@@ -1,7 +1,7 @@
 // Its own test program, so that the peak resident size it reads is that of a fresh process that
 // did nothing but start the game and load every stage.
 #include "engine/platform/ResourceManager.h"
-#include "support/TestGame.h"
+#include "support/game/TestGame.h"
 
 #include <gtest/gtest.h>
 

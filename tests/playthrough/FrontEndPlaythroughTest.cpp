@@ -1,4 +1,4 @@
-#include "support/FrontEndGame.h"
+#include "support/game/FrontEndGame.h"
 #include "support/WorldSanity.h"
 
 #include "engine/components/Renderer.h"

@@ -1,7 +1,7 @@
-#include "support/FirstLevelPlay.h"
-#include "support/LevelGame.h"
-#include "support/LevelPlayer.h"
-#include "support/SecondLevelPlay.h"
+#include "support/game/FirstLevelPlay.h"
+#include "support/game/LevelGame.h"
+#include "support/game/LevelPlayer.h"
+#include "support/game/SecondLevelPlay.h"
 #include "support/WorldSanity.h"
 
 #include "game/flow/PublishedInstances.h"

@@ -4,10 +4,10 @@
 // explosions, molotov fires, doors kicked in, the view dragged and zoomed. The plays are the same
 // frame for frame (fixed frames, one seeded generator), which the world's state at each look
 // confirms, so a picture that differs while the world agrees is the cache's doing.
-#include "support/FirstLevelPlay.h"
-#include "support/LevelGame.h"
-#include "support/LevelPlayer.h"
-#include "support/SecondLevelPlay.h"
+#include "support/game/FirstLevelPlay.h"
+#include "support/game/LevelGame.h"
+#include "support/game/LevelPlayer.h"
+#include "support/game/SecondLevelPlay.h"
 
 #include "engine/components/Lighting.h"
 #include "engine/components/Transform.h"

@@ -1,4 +1,4 @@
-#include "support/MonkeyRun.h"
+#include "support/game/MonkeyRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "support/FirstLevelPlay.h"
-#include "support/FrontEndGame.h"
-#include "support/LevelGame.h"
-#include "support/LevelPlayer.h"
+#include "support/game/FirstLevelPlay.h"
+#include "support/game/FrontEndGame.h"
+#include "support/game/LevelGame.h"
+#include "support/game/LevelPlayer.h"
 
 #include "engine/core/Coordinator.h"
 #include "engine/renderer/sRendererSystem.h"

@@ -1,5 +1,5 @@
-#include "support/FrontEndGame.h"
-#include "support/LevelPlayer.h"
+#include "support/game/FrontEndGame.h"
+#include "support/game/LevelPlayer.h"
 
 #include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"

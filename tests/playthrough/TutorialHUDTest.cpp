@@ -1,5 +1,5 @@
-#include "support/LevelGame.h"
-#include "support/LevelPlayer.h"
+#include "support/game/LevelGame.h"
+#include "support/game/LevelPlayer.h"
 
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"

@@ -1,6 +1,6 @@
-#include "support/FirstLevelPlay.h"
-#include "support/LevelGame.h"
-#include "support/LevelPlayer.h"
+#include "support/game/FirstLevelPlay.h"
+#include "support/game/LevelGame.h"
+#include "support/game/LevelPlayer.h"
 #include "support/SettingsValidity.h"
 
 #include "game/flow/PublishedInstances.h"

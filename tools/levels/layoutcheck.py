@@ -1,6 +1,6 @@
 """A quick look at a generated level on its path grid, for the author: which cells the obstacles
 block, and whether the squad can reach every zombie, pickup and trigger once the doors are open.
-The content check (tests/support/content/LevelLayoutContentRules.cpp) is the authority; this
+The content check (tests/support/game/content/LevelLayoutContentRules.cpp) is the authority; this
 mirrors it so a layout can be fixed without a build."""
 
 import math

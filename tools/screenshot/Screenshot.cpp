@@ -13,6 +13,7 @@
 #include "engine/core/GameStartUp.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/audio/AudioOutputMode.h"
+#include "game/flow/GameServices.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     try
     {
         auto coordinator = std::make_unique<Coordinator>();
+        coordinator->UseGame(std::make_unique<GameServices>());
         RegisterEngine(*coordinator);
         if (!StartGame(*coordinator, {settings, true}))
         {

@@ -1,5 +1,5 @@
-#include "support/LevelRulesGame.h"
-#include "support/SquadGame.h"
+#include "support/game/LevelRulesGame.h"
+#include "support/game/SquadGame.h"
 
 #include "engine/components/Transform.h"
 #include "game/flow/bCameraBehaviour.h"

@@ -1,5 +1,5 @@
-#include "support/FrontEndGame.h"
-#include "support/SquadGame.h"
+#include "support/game/FrontEndGame.h"
+#include "support/game/SquadGame.h"
 
 #include "engine/platform/sSoundSystem.h"
 #include "game/flow/bCutsceneAudio.h"

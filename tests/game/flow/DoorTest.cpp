@@ -1,4 +1,4 @@
-#include "support/FlowFixtureGame.h"
+#include "support/game/FlowFixtureGame.h"
 #include "support/SoundProbe.h"
 #include "support/WorldSanity.h"
 

@@ -1,4 +1,4 @@
-#include "support/HudGame.h"
+#include "support/game/HudGame.h"
 
 #include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"

@@ -1,5 +1,5 @@
-#include "support/FrontEndGame.h"
-#include "support/HudGame.h"
+#include "support/game/FrontEndGame.h"
+#include "support/game/HudGame.h"
 
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"

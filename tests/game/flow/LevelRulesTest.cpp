@@ -1,8 +1,8 @@
 #include "ScreenElementTesting.h"
-#include "support/FrontEndGame.h"
-#include "support/LevelRulesGame.h"
+#include "support/game/FrontEndGame.h"
+#include "support/game/LevelRulesGame.h"
 #include "support/SoundProbe.h"
-#include "support/TestCharacter.h"
+#include "support/game/TestCharacter.h"
 
 #include "engine/components/Font.h"
 #include "engine/components/Identifier.h"

@@ -1,5 +1,5 @@
-#include "support/FrontEndGame.h"
-#include "support/SquadGame.h"
+#include "support/game/FrontEndGame.h"
+#include "support/game/SquadGame.h"
 
 #include "engine/components/Transform.h"
 #include "game/flow/bCameraBehaviour.h"

@@ -1,4 +1,4 @@
-#include "support/FlowFixtureGame.h"
+#include "support/game/FlowFixtureGame.h"
 
 #include "engine/components/Animation.h"
 #include "engine/components/Identifier.h"

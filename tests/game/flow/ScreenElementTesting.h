@@ -1,6 +1,6 @@
 #pragma once
-#include "support/SquadGame.h"
-#include "support/TestGame.h"
+#include "support/game/SquadGame.h"
+#include "support/game/TestGame.h"
 #include "support/WorldSanity.h"
 
 #include "engine/components/Transform.h"

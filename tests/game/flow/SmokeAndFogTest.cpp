@@ -1,6 +1,6 @@
 #include "support/AssertCapture.h"
-#include "support/FlowFixtureGame.h"
-#include "support/SquadGame.h"
+#include "support/game/FlowFixtureGame.h"
+#include "support/game/SquadGame.h"
 #include "support/WorldSanity.h"
 
 #include "engine/components/Identifier.h"

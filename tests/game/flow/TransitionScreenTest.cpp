@@ -1,5 +1,5 @@
 #include "ScreenElementTesting.h"
-#include "support/FrontEndGame.h"
+#include "support/game/FrontEndGame.h"
 #include "support/SoundProbe.h"
 
 #include "engine/components/Renderer.h"

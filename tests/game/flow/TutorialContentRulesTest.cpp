@@ -1,6 +1,6 @@
-#include "support/content/EngineContentRules.h"
-#include "support/content/RulesAlone.h"
-#include "support/content/TutorialContentRules.h"
+#include "support/game/content/EngineContentRules.h"
+#include "support/game/content/RulesAlone.h"
+#include "support/game/content/TutorialContentRules.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

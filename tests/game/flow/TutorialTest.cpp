@@ -1,5 +1,5 @@
-#include "support/FlowFixtureGame.h"
-#include "support/FrontEndGame.h"
+#include "support/game/FlowFixtureGame.h"
+#include "support/game/FrontEndGame.h"
 #include "support/WorldSanity.h"
 
 #include "engine/components/Identifier.h"

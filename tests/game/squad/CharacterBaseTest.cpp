@@ -1,5 +1,5 @@
-#include "support/SquadGame.h"
-#include "support/TestCharacter.h"
+#include "support/game/SquadGame.h"
+#include "support/game/TestCharacter.h"
 #include "support/WorldSanity.h"
 
 #include "engine/components/Transform.h"

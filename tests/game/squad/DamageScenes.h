@@ -1,7 +1,7 @@
 #pragma once
-#include "support/SquadGame.h"
-#include "support/TestCharacter.h"
-#include "support/TestGame.h"
+#include "support/game/SquadGame.h"
+#include "support/game/TestCharacter.h"
+#include "support/game/TestGame.h"
 #include "support/WorldSanity.h"
 
 #include "engine/components/Identifier.h"

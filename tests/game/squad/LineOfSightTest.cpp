@@ -1,4 +1,4 @@
-#include "support/PhysicsWorld.h"
+#include "support/game/GameWorlds.h"
 #include "support/RecordingBehaviour.h"
 
 #include "game/squad/LineOfSight.h"
@@ -10,7 +10,7 @@ namespace
 // A zombie at (0, 0) and a soldier at (300, 0), with whatever a case puts between them.
 struct SightLine
 {
-    PhysicsWorld world;
+    GamePhysicsWorld world;
     Entity zombie = world.Collider("Zombie", ColliderCircle, {0, 0}, {40, 40}, {}, {"ENEMY"});
     Entity soldier = world.Collider("Player_1", ColliderCircle, {300, 0}, {40, 40}, {}, {"PLAYER"});
     std::shared_ptr<RecordingBehaviour> caller = world.Attach<RecordingBehaviour>(zombie);

@@ -1,6 +1,6 @@
 #include "support/SoundProbe.h"
-#include "support/SquadGame.h"
-#include "support/TestCharacter.h"
+#include "support/game/SquadGame.h"
+#include "support/game/TestCharacter.h"
 #include "support/WorldSanity.h"
 
 #include "engine/components/Animation.h"

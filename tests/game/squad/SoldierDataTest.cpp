@@ -1,6 +1,6 @@
 #include "support/AssertCapture.h"
-#include "support/PhysicsWorld.h"
-#include "support/SquadGame.h"
+#include "support/game/GameWorlds.h"
+#include "support/game/SquadGame.h"
 #include "support/WorldSanity.h"
 
 #include "game/flow/GameProcessState.h"
@@ -171,7 +171,7 @@ TEST(SoldierData, SerializeWritesTheKeysInOrderAndReadsBackTheSame)
 // Start on a bare world: the grid lookup, the full magazine and the number taken from the name.
 struct SoldierStart : testing::Test
 {
-    PhysicsWorld world;
+    GamePhysicsWorld world;
     Coordinator& coordinator = world.coordinator;
     bHUD hud;
     bPlayerBehaviour soldier;

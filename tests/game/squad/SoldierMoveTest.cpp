@@ -1,4 +1,4 @@
-#include "support/SquadGame.h"
+#include "support/game/SquadGame.h"
 #include "support/WorldSanity.h"
 
 #include "engine/components/PhysicsMovement.h"

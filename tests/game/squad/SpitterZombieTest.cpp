@@ -1,5 +1,5 @@
 #include "support/SoundProbe.h"
-#include "support/SquadGame.h"
+#include "support/game/SquadGame.h"
 #include "support/WorldSanity.h"
 
 #include "engine/components/Animation.h"

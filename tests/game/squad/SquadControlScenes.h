@@ -1,6 +1,6 @@
 #pragma once
-#include "support/SquadControlGame.h"
-#include "support/TestGame.h"
+#include "support/game/SquadControlGame.h"
+#include "support/game/TestGame.h"
 #include "support/WorldSanity.h"
 
 #include "engine/components/Identifier.h"

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/IGameServices.h"
+
+// The answers of an engine that runs no game: no behaviour classes, no stages, nothing frozen
+// or kept, no level, no transition, no camera behaviour, no squad and no screen elements.
+class NoGame : public IGameServices
+{
+public:
+    void RegisterBehaviours(sBehaviourSystem& behaviours) override;
+    void LoadStagesFor(Coordinator& coordinator, const std::string& scene) override;
+    const std::set<std::string>& FrozenSystems() const override;
+    const std::set<std::string>& SystemsKeptActive() const override;
+    bool LevelLoaded() const override;
+    bool LevelPlaying() const override;
+    bool TransitionIdle() const override;
+    CameraMotion CameraMotionOf(Coordinator& coordinator, Entity camera) const override;
+    bool MouseTakenBySquad() const override;
+    ScreenElementKind ScreenElementOf(const IBehaviour& behaviour) const override;
+};
