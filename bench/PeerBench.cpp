@@ -13,8 +13,8 @@
 #include "engine/collision/CollisionQueries.h"
 #include "engine/collision/ContactResponse.h"
 #include "engine/collision/GridSpec.h"
-#include "engine/paths/PathSearch.h"
 #include "engine/collision/ShapeTests.h"
+#include "engine/paths/PathSearch.h"
 #include "game/squad/bUniqueGrid.h"
 
 #include <benchmark/benchmark.h>

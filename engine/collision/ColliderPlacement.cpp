@@ -1,9 +1,9 @@
 #include "engine/collision/ColliderPlacement.h"
+#include "engine/collision/GridSpec.h"
+#include "engine/collision/ShapeTests.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/collision/GridSpec.h"
-#include "engine/collision/ShapeTests.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/EngineTypes.h"
 #include "engine/collision/GridSpec.h"
+#include "engine/core/EngineTypes.h"
 
 class Coordinator;
 class GridSpec;

@@ -1,10 +1,10 @@
 #include "engine/collision/CollisionQueries.h"
-#include "engine/components/Identifier.h"
-#include "engine/components/PhysicsCollision.h"
-#include "engine/core/Coordinator.h"
 #include "engine/collision/GridSpec.h"
 #include "engine/collision/ShapeTests.h"
 #include "engine/collision/VectorMath.h"
+#include "engine/components/Identifier.h"
+#include "engine/components/PhysicsCollision.h"
+#include "engine/core/Coordinator.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "engine/collision/ContactResponse.h"
+#include "engine/collision/ShapeTests.h"
+#include "engine/collision/VectorMath.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/collision/ShapeTests.h"
-#include "engine/collision/VectorMath.h"
 
 #include <cmath>
 

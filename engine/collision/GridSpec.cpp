@@ -1,6 +1,6 @@
 #include "engine/collision/GridSpec.h"
-#include "engine/core/Assert.h"
 #include "engine/collision/ShapeTests.h"
+#include "engine/core/Assert.h"
 
 #include <algorithm>
 #include <cmath>

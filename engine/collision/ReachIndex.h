@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/EngineTypes.h"
 #include "engine/collision/EntityBits.h"
+#include "engine/core/EngineTypes.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,8 @@
 #include "engine/collision/sPhysicsCollision.h"
+#include "engine/collision/ColliderPlacement.h"
+#include "engine/collision/CollisionQueries.h"
+#include "engine/collision/GridSpec.h"
+#include "engine/collision/ShapeTests.h"
 #include "engine/components/Identifier.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/PhysicsMovement.h"
@@ -6,10 +10,6 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/collision/ColliderPlacement.h"
-#include "engine/collision/CollisionQueries.h"
-#include "engine/collision/GridSpec.h"
-#include "engine/collision/ShapeTests.h"
 #include "engine/systems/sIdentifierSystem.h"
 
 #include <algorithm>

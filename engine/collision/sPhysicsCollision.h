@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/components/Vector2.h"
-#include "engine/core/EngineTypes.h"
-#include "engine/core/sSystemBase.h"
 #include "engine/collision/CellPairIndex.h"
 #include "engine/collision/ContactResponse.h"
 #include "engine/collision/EntityBits.h"
+#include "engine/components/Vector2.h"
+#include "engine/core/EngineTypes.h"
+#include "engine/core/sSystemBase.h"
 
 #include <array>
 #include <cstdint>

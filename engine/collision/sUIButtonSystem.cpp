@@ -1,8 +1,8 @@
 #include "engine/collision/sUIButtonSystem.h"
+#include "engine/collision/GridSpec.h"
 #include "engine/components/Identifier.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/core/Coordinator.h"
-#include "engine/collision/GridSpec.h"
 #include "engine/renderer/sRendererSystem.h"
 
 #include <algorithm>

@@ -10,9 +10,9 @@
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/Platform.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
 #include "engine/renderer/sLightingSystem.h"
 #include "engine/renderer/sRendererSystem.h"
+#include "engine/systems/sIdentifierSystem.h"
 
 #include <GLFW/glfw3.h>
 #include <cstdio>

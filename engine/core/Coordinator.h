@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/collision/GridSpec.h"
 #include "engine/components/Matrix2.h"
 #include "engine/components/Matrix3.h"
 #include "engine/core/ComponentManager.h"
@@ -10,7 +11,6 @@
 #include "engine/core/SystemManager.h"
 #include "engine/platform/ImageLoading.h"
 #include "engine/platform/ResourceManager.h"
-#include "engine/collision/GridSpec.h"
 #include "engine/renderer/ScreenFit.h"
 
 #include <array>

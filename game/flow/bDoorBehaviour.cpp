@@ -1,12 +1,12 @@
 #include "game/flow/bDoorBehaviour.h"
 
+#include "engine/collision/GridSpec.h"
 #include "engine/components/Lighting.h"
 #include "engine/core/CommaList.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
 #include "engine/platform/PrefabFile.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/collision/GridSpec.h"
 #include "engine/systems/sIdentifierSystem.h"
 #include "game/flow/DoorButtonPool.h"
 #include "game/flow/PublishedInstances.h"

@@ -1,5 +1,7 @@
 #include "game/flow/bUIButtonBehaviour.h"
 
+#include "engine/collision/ColliderPlacement.h"
+#include "engine/collision/sPhysicsCollision.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
@@ -7,8 +9,6 @@
 #include "engine/core/Json.h"
 #include "engine/platform/sSoundSystem.h"
 #include "engine/renderer/CameraView.h"
-#include "engine/collision/ColliderPlacement.h"
-#include "engine/collision/sPhysicsCollision.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/definitions/NameTableJson.h"
 #include "game/flow/NameTableCombo.h"

@@ -1,8 +1,8 @@
 #include "game/squad/GridPaths.h"
 
+#include "engine/collision/GridSpec.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
-#include "engine/collision/GridSpec.h"
 #include "engine/systems/sIdentifierSystem.h"
 #include "game/squad/VectorHelpers.h"
 #include "game/squad/bUniqueGrid.h"

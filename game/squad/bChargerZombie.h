@@ -2,8 +2,8 @@
 #include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/ISerializable.h"
-#include "engine/platform/audio/VoiceHandle.h"
 #include "engine/paths/PathSearch.h"
+#include "engine/platform/audio/VoiceHandle.h"
 #include "game/squad/PathSearchMemo.h"
 #include "game/squad/bCharacterBehaviour.h"
 

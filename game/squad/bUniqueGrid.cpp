@@ -1,9 +1,9 @@
 #include "game/squad/bUniqueGrid.h"
+#include "engine/collision/GridSpec.h"
+#include "engine/collision/sPhysicsCollision.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
-#include "engine/collision/GridSpec.h"
 #include "engine/paths/PathSearchSpace.h"
-#include "engine/collision/sPhysicsCollision.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>

@@ -1,7 +1,7 @@
+#include "engine/collision/ShapeTests.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Transform.h"
-#include "engine/collision/ShapeTests.h"
 
 #include <gtest/gtest.h>
 

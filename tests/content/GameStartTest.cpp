@@ -4,8 +4,8 @@
 #include "engine/components/Identifier.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
-#include "engine/systems/sIdentifierSystem.h"
 #include "engine/renderer/sRendererSystem.h"
+#include "engine/systems/sIdentifierSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/core/Json.h"
 #include "engine/collision/GridSpec.h"
+#include "engine/core/Json.h"
 #include "engine/paths/PathSearch.h"
 #include "game/squad/bUniqueGrid.h"
 #include "support/AssertCapture.h"

@@ -1,10 +1,10 @@
 #include "support/game/FrontEndGame.h"
 #include "support/game/LevelPlayer.h"
 
+#include "engine/collision/sUIButtonSystem.h"
 #include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
 #include "engine/renderer/sRendererSystem.h"
-#include "engine/collision/sUIButtonSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"
 #include "game/flow/bUIButtonBehaviour.h"

@@ -1,13 +1,13 @@
 // The renderer's arithmetic without drawing: queue order, culling margins, fill share, light
 // packing at capacity, text layout, render kinds, the built-in meshes, the camera matrices and
 // the font projections.
+#include "engine/collision/GridSpec.h"
 #include "engine/components/Font.h"
 #include "engine/core/GameRandom.h"
 #include "engine/platform/WindowState.h"
 #include "engine/renderer/BuiltInMeshes.h"
 #include "engine/renderer/CameraMatrices.h"
 #include "engine/renderer/DrawQueue.h"
-#include "engine/collision/GridSpec.h"
 #include "engine/renderer/LightPacking.h"
 #include "engine/renderer/SpriteVertices.h"
 #include "engine/renderer/TextLayout.h"

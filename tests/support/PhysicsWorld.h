@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/collision/GridSpec.h"
+#include "engine/collision/sPhysicsCollision.h"
+#include "engine/collision/sUIButtonSystem.h"
 #include "engine/components/ComponentRegistration.h"
 #include "engine/components/Identifier.h"
 #include "engine/components/PhysicsCollision.h"
@@ -6,11 +9,8 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/collision/GridSpec.h"
-#include "engine/systems/sIdentifierSystem.h"
-#include "engine/collision/sPhysicsCollision.h"
 #include "engine/movement/sPhysicsMovement.h"
-#include "engine/collision/sUIButtonSystem.h"
+#include "engine/systems/sIdentifierSystem.h"
 
 #include <memory>
 #include <string>

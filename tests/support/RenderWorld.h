@@ -10,11 +10,11 @@
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/platform/AssetScan.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/sAnimationSystem.h"
 #include "engine/renderer/sFontSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
 #include "engine/renderer/sLightingSystem.h"
 #include "engine/renderer/sRendererSystem.h"
+#include "engine/systems/sAnimationSystem.h"
+#include "engine/systems/sIdentifierSystem.h"
 #include "engine/systems/sTransformSystem.h"
 
 #include <GL/glew.h>

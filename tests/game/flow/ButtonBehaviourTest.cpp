@@ -1,8 +1,8 @@
 #include "ScreenElementTesting.h"
 
+#include "engine/collision/sPhysicsCollision.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
-#include "engine/collision/sPhysicsCollision.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bFontBehaviour.h"

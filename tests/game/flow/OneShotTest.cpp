@@ -4,9 +4,9 @@
 #include "engine/components/Identifier.h"
 #include "engine/components/Lighting.h"
 #include "engine/components/Transform.h"
+#include "engine/renderer/sLightingSystem.h"
 #include "engine/systems/OneShotEffects.h"
 #include "engine/systems/sIdentifierSystem.h"
-#include "engine/renderer/sLightingSystem.h"
 #include "game/flow/bOneShot.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "support/game/SquadGame.h"
 #include "support/WorldSanity.h"
 
+#include "engine/collision/GridSpec.h"
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/platform/PrefabFile.h"
-#include "engine/collision/GridSpec.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bTutorialLogic.h"
 #include "game/squad/EntityPlacement.h"

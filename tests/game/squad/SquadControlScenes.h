@@ -6,8 +6,8 @@
 #include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
 #include "engine/renderer/sRendererSystem.h"
+#include "engine/systems/sIdentifierSystem.h"
 #include "game/squad/bGameController.h"
 #include "game/squad/bPlayerBehaviour.h"
 

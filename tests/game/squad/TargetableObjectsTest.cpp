@@ -1,8 +1,8 @@
 #include "DamageScenes.h"
 
+#include "engine/collision/GridSpec.h"
 #include "engine/components/Animation.h"
 #include "engine/components/Renderer.h"
-#include "engine/collision/GridSpec.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/squad/bAOEdamage.h"
 #include "game/squad/bPlayerBehaviour.h"

@@ -1,8 +1,8 @@
 #include "support/game/MonkeyPlayer.h"
 
+#include "engine/collision/sUIButtonSystem.h"
 #include "engine/components/Transform.h"
 #include "engine/renderer/sRendererSystem.h"
-#include "engine/collision/sUIButtonSystem.h"
 #include "game/flow/bUIButtonBehaviour.h"
 
 #include <array>

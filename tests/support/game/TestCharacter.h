@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/collision/sPhysicsCollision.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/ISerializable.h"
 #include "engine/core/Json.h"
-#include "engine/collision/sPhysicsCollision.h"
 #include "game/squad/bCharacterBehaviour.h"
 
 #include <vector>

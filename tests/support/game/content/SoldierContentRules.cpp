@@ -1,10 +1,10 @@
 #include "support/game/content/SoldierContentRules.h"
 #include "support/game/content/EngineContentRules.h"
 
+#include "engine/collision/GridSpec.h"
 #include "engine/components/Animation.h"
 #include "engine/components/Identifier.h"
 #include "engine/core/Json.h"
-#include "engine/collision/GridSpec.h"
 #include "game/squad/bUniqueGrid.h"
 
 #include <algorithm>
