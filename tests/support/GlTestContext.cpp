@@ -5,6 +5,8 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 static std::string& LastGlfwError()
@@ -17,9 +19,17 @@ GlTestContext& GlTestContext::Get()
 {
     static GlTestContext context;
     if (!context.Ready())
+    {
+        // Every caller goes on to call OpenGL, which without a context would crash the whole
+        // program; it ends here instead, saying why.
         ADD_FAILURE() << "No OpenGL 4.5 core context: " << LastGlfwError();
-    else
-        glfwMakeContextCurrent(context.window);
+        std::fprintf(stderr,
+                     "No OpenGL 4.5 core context (%s): the tests that draw need an X display with "
+                     "OpenGL 4.5; run them under xvfb-run, as scripts/test.sh does.\n",
+                     LastGlfwError().c_str());
+        std::exit(EXIT_FAILURE);
+    }
+    glfwMakeContextCurrent(context.window);
     return context;
 }
 

@@ -8,8 +8,8 @@ struct GLFWwindow;
 class GlTestContext
 {
 public:
-    // The context, created on the first call. A context that cannot be made fails the
-    // calling test with the GLFW or GLEW error.
+    // The context, created on the first call. A context that cannot be made (no display, no
+    // OpenGL 4.5) fails the calling test with the GLFW or GLEW error and ends the program.
     static GlTestContext& Get();
     // True once a context exists and is current.
     bool Ready() const { return window != nullptr; }
