@@ -1,7 +1,8 @@
 #include "engine/paths/PathSearch.h"
 #include "engine/collision/GridSpec.h"
-#include "engine/paths/PathSearchSpace.h"
+#include "engine/paths/GridSteps.h"
 #include "engine/paths/PathGrid.h"
+#include "engine/paths/PathSearchSpace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,39 +26,6 @@ bool Inside(const GridSpec& grid, Cell cell)
 {
     return cell.x >= 0 && cell.y >= 0 && static_cast<std::uint32_t>(cell.x) < grid.columns &&
            static_cast<std::uint32_t>(cell.y) < grid.rows;
-}
-
-// The cost of entering a cell by a straight or a diagonal step.
-int StepCost(char cell, bool diagonal)
-{
-    const int margin = cell == '.' ? 2 : 0;
-    return (diagonal ? 2 : 0) + margin;
-}
-
-// The neighbours of (x, y) inside the grid, in the search's fixed order.
-template <class Visit>
-void ForEachNeighbour(int x, int y, int columns, int rows, Visit&& visit)
-{
-    if (x > 0)
-    {
-        visit(x - 1, y, false);
-        if (y > 0)
-            visit(x - 1, y - 1, true);
-        if (y < rows - 1)
-            visit(x - 1, y + 1, true);
-    }
-    if (x < columns - 1)
-    {
-        visit(x + 1, y, false);
-        if (y > 0)
-            visit(x + 1, y - 1, true);
-        if (y < rows - 1)
-            visit(x + 1, y + 1, true);
-    }
-    if (y > 0)
-        visit(x, y - 1, false);
-    if (y < rows - 1)
-        visit(x, y + 1, false);
 }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/paths/PathSearchSpace.h"
+#include "engine/paths/GridSteps.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,13 +7,6 @@
 namespace
 {
 constexpr int RoundLimit = 800;
-
-// The cost of entering a cell by a straight or a diagonal step.
-int StepCost(char cell, bool diagonal)
-{
-    const int margin = cell == '.' ? 2 : 0;
-    return (diagonal ? 2 : 0) + margin;
-}
 }
 
 void PathSearchSpace::Begin(std::size_t cells)
@@ -123,27 +117,7 @@ void PathSearchSpace::Expand(int current)
         parent[at] = current;
         joined.push_back(cell);
     };
-    // The neighbours in the search's fixed order (see ExpandNeighbours).
-    if (x > 0)
-    {
-        visit(x - 1, y, false);
-        if (y > 0)
-            visit(x - 1, y - 1, true);
-        if (y < rows - 1)
-            visit(x - 1, y + 1, true);
-    }
-    if (x < columns - 1)
-    {
-        visit(x + 1, y, false);
-        if (y > 0)
-            visit(x + 1, y - 1, true);
-        if (y < rows - 1)
-            visit(x + 1, y + 1, true);
-    }
-    if (y > 0)
-        visit(x, y - 1, false);
-    if (y < rows - 1)
-        visit(x, y + 1, false);
+    ForEachNeighbour(x, y, columns, rows, visit);
 }
 
 void PathSearchSpace::Admit()
