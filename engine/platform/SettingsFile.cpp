@@ -125,9 +125,10 @@ public:
     explicit SettingsReader(const SettingsEntries& members)
     {
         std::map<std::string, int> counts;
-        for (const auto& [key, member] : members)
+        for (const auto& entry : members)
         {
-            last[key] = &member;
+            const std::string& key = entry.first;
+            last[key] = &entry.second;
             if (++counts[key] == 2)
                 Note(Printable(key) + " appears more than once (the last one counts)");
             const bool known = std::any_of(std::begin(KnownKeys), std::end(KnownKeys),
