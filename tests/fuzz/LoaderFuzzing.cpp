@@ -26,10 +26,26 @@ namespace LoaderFuzzing
 {
 namespace
 {
+// A folder of this process, removed when it ends.
+struct FuzzFolder
+{
+    fs::path path;
+    ~FuzzFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 // The input written as a file of its own, in a folder of this process.
 std::string AsFile(const char* name, const std::uint8_t* data, std::size_t size)
 {
-    static const fs::path folder = fs::temp_directory_path() / ("duskvane_fuzz_" + std::to_string(getpid()));
+    // In memory where the system offers it: the settings' saves flush every file to the disk,
+    // which on a disk costs thirty times the rest of the entry.
+    static const FuzzFolder fuzzFolder{
+        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+        ("duskvane_fuzz_" + std::to_string(getpid()))};
+    const fs::path& folder = fuzzFolder.path;
     fs::create_directories(folder);
     const fs::path path = folder / name;
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
