@@ -3,6 +3,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GameStartUp.h"
+#include "engine/platform/SettingsFile.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/CloseSignals.h"
@@ -61,8 +62,10 @@ int main()
         RegisterEngine(*coordinator);
         if (!StartGame(*coordinator, {}))
         {
-            // Nothing was started that needs undoing, and the settings stay as they were.
-            std::printf("Unable to create OpenGL context\n");
+            // Nothing was started that needs undoing, and the settings stay as they were. A game
+            // already running on the same settings has said so in its box.
+            if (!SettingsHeldByAnotherGame())
+                std::printf("Unable to create OpenGL context\n");
             return EXIT_FAILURE;
         }
         RunFrameLoop(*coordinator);

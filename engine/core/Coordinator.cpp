@@ -218,7 +218,8 @@ bool Coordinator::ShutDown()
         }
         catch (const std::exception& error)
         {
-            ReportToUser("ERROR", error.what());
+            // The system's own first line, and below it what the assert knows (the file, the key).
+            ReportToUser("ERROR", BoxText(error));
             Log(error.what());
             clean = false;
         }

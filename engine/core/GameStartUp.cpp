@@ -133,6 +133,8 @@ bool StartGame(Coordinator& coordinator, const GameStartOptions& options)
 {
     const SettingsWindowSize size = options.settingsPath.empty() ? LoadConfig("config.json", coordinator)
                                                                  : LoadConfigAt(options.settingsPath, coordinator);
+    if (SettingsHeldByAnotherGame())
+        return false;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = coordinator.PeformanceOutput ? Clock::now() : Clock::time_point{};
 

@@ -3,8 +3,10 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
+#include "engine/platform/SettingsEntries.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
+#include "engine/platform/native/FileReplace.h"
 #include "engine/platform/native/Folders.h"
 #include "engine/platform/native/GameFolder.h"
 #include "engine/platform/sInputSystem.h"
@@ -15,10 +17,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <limits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,12 +37,25 @@ const char* const DefaultPrefabFile = "Resources/Prefab.json";
 // A real settings file is well under a kilobyte; anything this large is not one.
 constexpr std::size_t MostSettingsBytes = 1 << 20;
 
-// A damaged file read as the defaults is copied aside before the first save replaces it, so
-// the progress it held can still be recovered by hand.
-bool& KeepDamagedFileBeforeSaving()
+// A box names at most this many of a file's problems: a hostile file can hold thousands.
+constexpr std::size_t MostProblemsNamed = 8;
+const char* const SettingsCaption = "SETTINGS ERROR";
+
+// What the process knows of its settings file besides the path.
+struct SettingsState
 {
-    static bool keep = false;
-    return keep;
+    // The settings folder, locked for the game's life so that a second game on it cannot
+    // write back an older copy of the progress over this one's.
+    FolderLock lock;
+    bool heldByAnotherGame = false;
+    // The last save failed and said so in a box; the next failures only go to stderr.
+    bool saveFailing = false;
+};
+
+SettingsState& State()
+{
+    static SettingsState state;
+    return state;
 }
 
 struct CutsceneKey
@@ -79,51 +97,130 @@ void ApplyDefaults(Coordinator& coordinator)
     sInputSystem::CameraSensitivity() = sInputSystem::DefaultCameraSensitivity;
 }
 
-// The settings are read leniently: a value that is missing or of the wrong kind reads as that
-// key's default, never as an error, so a hand-edited or older file cannot keep the game from
-// starting, nor start it silent or with a camera that never pans.
-bool FlagOf(const rapidjson::Value& root, const char* key, bool fallback = false)
+// Every key the file holds; any other key is named as unknown.
+constexpr const char* KnownKeys[] = {
+    "wWidth", "wHeight", "StartingLevel", "PrefabJSON", "PeformanceOutput", "EnableFullScreen", "All Vol",
+    "BGM Vol", "SFX Vol", "Mute", "Unlocked Farmhouse", "Unlocked Warehouse", "Unlocked TownHall",
+    "First Cutscene Cleared", "Second Cutscene Cleared", "Third Cutscene Cleared", "Fourth Cutscene Cleared",
+    "Tutorial 1 Cleared", "Tutorial 2 Cleared", "Allow Cheats", "Camera Sensitivity",
+};
+
+// A key as a box can show it: printable ASCII, not too long.
+std::string Printable(const std::string& key)
 {
-    const rapidjson::Value* value = Json::Find(root, key);
-    return value != nullptr && value->IsBool() ? value->IsTrue() : fallback;
+    std::string shown;
+    for (const char c : key.substr(0, 40))
+        shown += c >= ' ' && c <= '~' ? c : '?';
+    return "\"" + shown + (key.size() > 40 ? "...\"" : "\"");
 }
 
-// A number beyond float range would read as infinity (and could never be written back): it is
-// refused like a value of the wrong kind.
-float NumberOf(const rapidjson::Value& root, const char* key, float fallback)
+// The settings are read leniently: a value that is missing or of the wrong kind reads as that
+// key's default, never as an error, so a hand-edited or older file cannot keep the game from
+// starting, nor start it silent or with a camera that never pans. Every value that cannot be
+// read as written (and every duplicate or unknown key) is noted, because the next save would
+// lose it: the file is then kept aside and the player told.
+class SettingsReader
 {
-    const rapidjson::Value* value = Json::Find(root, key);
-    if (value == nullptr || !value->IsNumber())
+public:
+    explicit SettingsReader(const SettingsEntries& members)
+    {
+        std::map<std::string, int> counts;
+        for (const auto& entry : members)
+        {
+            const std::string& key = entry.first;
+            last[key] = &entry.second;
+            if (++counts[key] == 2)
+                Note(Printable(key) + " appears more than once (the last one counts)");
+            const bool known = std::any_of(std::begin(KnownKeys), std::end(KnownKeys),
+                                           [&key](const char* name) { return key == name; });
+            if (!known && counts[key] == 1)
+                Note(Printable(key) + " is not a setting");
+        }
+    }
+
+    // The key's value (the last, when it appears more than once), or null when it is missing.
+    const SettingsValue* Find(const char* key) const
+    {
+        const auto found = last.find(key);
+        return found == last.end() ? nullptr : found->second;
+    }
+    void Refuse(const char* key, const char* why) { Note(Printable(key) + " " + why); }
+    const std::vector<std::string>& Problems() const { return problems; }
+
+private:
+    std::map<std::string, const SettingsValue*> last;
+    std::vector<std::string> problems;
+
+    void Note(std::string problem) { problems.push_back(std::move(problem)); }
+};
+
+bool FlagOf(SettingsReader& root, const char* key, bool fallback = false)
+{
+    const SettingsValue* value = root.Find(key);
+    if (value == nullptr)
         return fallback;
-    const double number = value->GetDouble();
+    if (value->kind == SettingsValue::Kind::Bool)
+        return value->flag;
+    root.Refuse(key, "is not true or false");
+    return fallback;
+}
+
+// A number beyond float range would read as infinity (and could never be written back): it
+// reads as the key's default.
+float NumberOf(SettingsReader& root, const char* key, float fallback)
+{
+    const SettingsValue* value = root.Find(key);
+    if (value == nullptr)
+        return fallback;
+    if (value->kind != SettingsValue::Kind::Number)
+    {
+        root.Refuse(key, "is not a number");
+        return fallback;
+    }
+    const double number = SettingsNumber(*value);
     if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max())))
+    {
+        root.Refuse(key, "is out of range");
         return fallback;
+    }
     return static_cast<float>(number);
 }
 
-float VolumeOf(const rapidjson::Value& root, const char* key)
+float VolumeOf(SettingsReader& root, const char* key)
 {
-    return std::clamp(NumberOf(root, key, 1.0f), 0.0f, 1.0f);
+    const float volume = NumberOf(root, key, 1.0f);
+    if (volume < 0.0f || volume > 1.0f)
+        root.Refuse(key, "is outside 0 to 1");
+    return std::clamp(volume, 0.0f, 1.0f);
 }
 
-std::int32_t SizeOf(const rapidjson::Value& root, const char* key, std::int32_t fallback)
+std::int32_t SizeOf(SettingsReader& root, const char* key, std::int32_t fallback)
 {
-    const rapidjson::Value* value = Json::Find(root, key);
-    return value != nullptr && value->IsInt() && value->GetInt() > 0 ? value->GetInt() : fallback;
-}
-
-std::string TextOf(const rapidjson::Value& root, const char* key, const char* fallback)
-{
-    const rapidjson::Value* value = Json::Find(root, key);
-    if (value == nullptr || !value->IsString())
+    const SettingsValue* value = root.Find(key);
+    if (value == nullptr)
         return fallback;
-    return std::string(value->GetString(), value->GetStringLength());
+    const double number = SettingsNumber(*value);
+    if (SettingsNumberIsWhole(*value) && number > 0 && number <= std::numeric_limits<std::int32_t>::max())
+        return static_cast<std::int32_t>(number);
+    root.Refuse(key, "is not a positive whole number");
+    return fallback;
+}
+
+std::string TextOf(SettingsReader& root, const char* key, const char* fallback)
+{
+    const SettingsValue* value = root.Find(key);
+    if (value == nullptr)
+        return fallback;
+    if (value->kind == SettingsValue::Kind::Text)
+        return value->text;
+    root.Refuse(key, "is not text");
+    return fallback;
 }
 
 // A starting scene that no longer exists would end every start until the file is edited by
 // hand: it reads as the default (and the next save writes the default). One that exists but is
 // damaged still ends the start, naming the file.
-std::string StartingLevelOf(const rapidjson::Value& root, const fs::path& settings)
+std::string StartingLevelOf(SettingsReader& root, const fs::path& settings)
 {
     const std::string level = TextOf(root, "StartingLevel", DefaultStartingLevel);
     std::error_code error;
@@ -134,7 +231,7 @@ std::string StartingLevelOf(const rapidjson::Value& root, const fs::path& settin
     return DefaultStartingLevel;
 }
 
-SettingsWindowSize ReadSettings(const rapidjson::Value& root, const fs::path& path, Coordinator& coordinator)
+SettingsWindowSize ReadSettings(SettingsReader& root, const fs::path& path, Coordinator& coordinator)
 {
     SettingsWindowSize size;
     size.width = SizeOf(root, "wWidth", 1920);
@@ -179,24 +276,6 @@ SettingsWindowSize ReadSettings(const rapidjson::Value& root, const fs::path& pa
 double FiniteOr(float value, float fallback)
 {
     return static_cast<double>(std::isfinite(value) ? value : fallback);
-}
-
-// Writes the whole text to the file descriptor; false (errno set) when any write fails.
-bool WriteAll(int file, const std::string& text)
-{
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0)
-    {
-        const ssize_t written = ::write(file, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // Why the game runs on the defaults without ever saving: said on stderr and in one box.
@@ -257,30 +336,57 @@ SettingsRead ReadSettingsText(const fs::path& path, std::string& text, std::stri
     return SettingsRead::Read;
 }
 
-// Copies the damaged file beside itself as <name>.damaged (replacing an older copy). False when
-// the copy cannot be made; then the file must not be written over.
-bool KeepDamagedFile(const fs::path& path)
+// Lists the problems for a box, the first few of them.
+std::string ProblemList(const std::vector<std::string>& problems)
+{
+    std::string list;
+    for (std::size_t i = 0; i < problems.size() && i < MostProblemsNamed; ++i)
+        list += (i > 0 ? "; " : "") + problems[i];
+    if (problems.size() > MostProblemsNamed)
+        list += "; and " + std::to_string(problems.size() - MostProblemsNamed) + " more";
+    return list;
+}
+
+// Copies the file as it was read beside itself as <name>.damaged (replacing an older copy), so
+// that what the next save cannot keep can still be recovered by hand, and says so in one box
+// (`what` is what is wrong). When the copy cannot be made, the game saves nothing this run.
+void KeepDamagedFile(const fs::path& path, const std::string& what)
 {
     fs::path kept = path;
     kept += ".damaged";
     std::error_code error;
     fs::copy_file(path, kept, fs::copy_options::overwrite_existing, error);
-    if (error && error != std::errc::no_such_file_or_directory)
+    if (error)
     {
-        std::fprintf(stderr, "The damaged settings file %s cannot be kept as %s: %s; it is not written over\n",
-                     path.c_str(), kept.c_str(), error.message().c_str());
-        return false;
+        SettingsPath().clear();
+        ReportToUser(SettingsCaption, what + "\nIt cannot be kept as " + kept.string() + " (" + error.message() +
+                                          "), so the game saves no settings this run: the file stays as it is at " +
+                                          path.string() + ".");
+        return;
     }
-    if (!error)
-        std::fprintf(stderr, "The damaged settings file is kept as %s\n", kept.c_str());
-    return true;
+    ReportToUser(SettingsCaption, what + "\nThe file as it was is kept as " + kept.string() + ".");
 }
 
-[[noreturn]] void FailToWrite(const fs::path& temporary, const std::string& what)
+// One game at a time per settings folder. False when another game holds it: then nothing is
+// read or written, and one box says so.
+bool LockSettingsFolder(const fs::path& path)
 {
-    const std::string reason = what + ": " + std::strerror(errno);
-    ::unlink(temporary.c_str());
-    JsonAssertFail(reason);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::string reason;
+    switch (State().lock.Take(folder, reason))
+    {
+    case FolderLock::Outcome::Held:
+        return true;
+    case FolderLock::Outcome::Unavailable:
+        std::fprintf(stderr, "The settings folder %s; a second game on it would not be noticed\n", reason.c_str());
+        return true;
+    case FolderLock::Outcome::HeldElsewhere:
+        break;
+    }
+    State().heldByAnotherGame = true;
+    ReportToUser(SettingsCaption, "Duskvane is already running.\nAnother game uses the settings in " +
+                                      folder.string() + "; this one ends without changing them.");
+    return false;
 }
 }
 
@@ -293,7 +399,14 @@ fs::path& SettingsPath()
 void ResetSettingsPath()
 {
     SettingsPath().clear();
-    KeepDamagedFileBeforeSaving() = false;
+    State().lock.Release();
+    State().heldByAnotherGame = false;
+    State().saveFailing = false;
+}
+
+bool SettingsHeldByAnotherGame()
+{
+    return State().heldByAnotherGame;
 }
 
 SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordinator)
@@ -301,7 +414,7 @@ SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordina
     const fs::path documents = DocumentsFolder();
     if (documents.empty())
     {
-        SettingsPath().clear();
+        ResetSettingsPath();
         ApplyDefaults(coordinator);
         return {};
     }
@@ -310,12 +423,18 @@ SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordina
 
 SettingsWindowSize LoadConfigAt(const fs::path& path, Coordinator& coordinator)
 {
+    ResetSettingsPath();
     SettingsPath() = path;
-    KeepDamagedFileBeforeSaving() = false;
     std::string reason;
     if (path.has_parent_path() && !CreateFolder(path.parent_path(), reason))
     {
         RunWithoutSaving(coordinator, "Settings folder " + reason);
+        return {};
+    }
+    if (!LockSettingsFolder(path))
+    {
+        SettingsPath().clear();
+        ApplyDefaults(coordinator);
         return {};
     }
 
@@ -331,24 +450,25 @@ SettingsWindowSize LoadConfigAt(const fs::path& path, Coordinator& coordinator)
         ApplyDefaults(coordinator);
         return {};
     }
-    rapidjson::Document document;
-    std::string problem = text.size() > MostSettingsBytes
-                              ? "is larger than " + std::to_string(MostSettingsBytes) + " bytes"
-                              : Json::ParseText(text, document);
-    if (problem.empty() && !document.IsObject())
-        problem = "does not hold an object";
+    SettingsEntries members;
+    const std::string problem = text.size() > MostSettingsBytes
+                                    ? "is larger than " + std::to_string(MostSettingsBytes) + " bytes"
+                                    : ReadSettingsEntries(text, members);
     if (!problem.empty())
     {
-        // A damaged file is not the user's fault to fix: the game starts on the defaults, and the
-        // file is kept aside before the next save replaces it.
-        std::fprintf(stderr, "Settings file %s %s: the defaults are used\n", path.c_str(), problem.c_str());
+        // A damaged file is not the user's fault to fix: the game starts on the defaults.
         ApplyDefaults(coordinator);
-        KeepDamagedFileBeforeSaving() = true;
+        KeepDamagedFile(path, "The settings file " + path.string() + " " + problem +
+                                  ": the game starts on the default settings.");
         return {};
     }
-    return ReadSettings(document, path, coordinator);
+    SettingsReader root(members);
+    const SettingsWindowSize size = ReadSettings(root, path, coordinator);
+    if (!root.Problems().empty())
+        KeepDamagedFile(path, "The settings file " + path.string() + " holds what the game cannot use: " +
+                                  ProblemList(root.Problems()) + ". Those keys read as their defaults.");
+    return size;
 }
-
 std::string SettingsText(Coordinator& coordinator)
 {
     const sSoundSystem& sound = SoundOf(coordinator);
@@ -428,46 +548,24 @@ void SaveConfig(Coordinator& coordinator)
     if (path.empty())
         return;
     const std::string text = SettingsText(coordinator);
-    JsonFileScope scope(path.string());
     // The old file is replaced only by one that reads back.
     rapidjson::Document check;
-    if (text.empty() || !Json::ParseText(text, check).empty() || !check.IsObject())
-        JsonAssertFail("the settings could not be written as readable text (the old file is kept)");
-
-    if (KeepDamagedFileBeforeSaving())
+    std::string reason = "the settings cannot be written as readable text";
+    if (!text.empty() && Json::ParseText(text, check).empty() && check.IsObject() &&
+        ReplaceFileContent(path, text, reason))
     {
-        if (!KeepDamagedFile(path))
-        {
-            SettingsPath().clear();
-            return;
-        }
-        KeepDamagedFileBeforeSaving() = false;
+        State().saveFailing = false;
+        return;
     }
-
-    // The new text goes to a file of its own first; only a complete, flushed file replaces the
-    // old one, so a crash or a full disk mid-write never costs the user their settings.
-    fs::path temporary = path;
-    temporary += ".tmp";
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0)
-        FailToWrite(temporary, "cannot be opened for writing");
-    if (!WriteAll(file, text) || ::fsync(file) != 0)
+    // The game plays on: the next save tries again, and the old file stays whole meanwhile.
+    const std::string message = "The settings cannot be saved to " + path.string() + ": " + reason +
+                                ".\nThe game plays on and tries again at the next save; the file keeps what it "
+                                "held before.";
+    if (State().saveFailing)
     {
-        const int error = errno;
-        ::close(file);
-        errno = error;
-        FailToWrite(temporary, "cannot be written");
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return;
     }
-    if (::close(file) != 0)
-        FailToWrite(temporary, "cannot be written");
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        FailToWrite(temporary, "cannot replace the settings file");
-    // The rename itself reaches the disk with the folder.
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0)
-    {
-        ::fsync(directory);
-        ::close(directory);
-    }
+    State().saveFailing = true;
+    ReportToUser(SettingsCaption, message);
 }

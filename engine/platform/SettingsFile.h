@@ -18,26 +18,39 @@ struct SettingsWindowSize
 // The settings file in use; empty until LoadConfig or LoadConfigAt has chosen one, and then
 // nothing is ever written.
 std::filesystem::path& SettingsPath();
-// Forgets the chosen path (for tests).
+// Forgets the chosen path, the folder's lock and whether a save failed (for tests, and before
+// each load).
 void ResetSettingsPath();
+// Whether the last load found the settings folder held by another running game: that load read
+// nothing, chose no path, and said so in one box; the game is to end without writing anything.
+bool SettingsHeldByAnotherGame();
 
 // Chooses <Documents>/Duskvane/<fileName> (creating the folder) and reads it as LoadConfigAt
 // does. Without a Documents folder the defaults apply and the settings are never written.
 SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordinator);
 
-// Chooses this file (creating its folder) and fills the coordinator's settings and progress, the
-// sound system's volumes and start-muted flag, the full-screen flag and the camera sensitivity.
-// A missing file reads as the defaults (1920 by 1080, full screen, volumes 1, sensitivity 15,
-// "Resources/LogoScene.json", "Resources/Prefab.json", nothing unlocked). A file that does not
-// parse (nesting too deep, NUL bytes, over a megabyte) or whose root is not an object also reads
-// as the defaults, and is copied to <file>.damaged before the first save replaces it. A file that
-// exists but cannot be read at all (no permission, a link loop, a folder), or a folder that
-// cannot be created, is never written over: the defaults apply, nothing is saved, and the reason
-// is reported once (stderr and a box). In a readable file every key that is missing or of the
-// wrong kind reads as its default; a bool is a JSON bool, a number key takes any number within
-// float range (volumes are clamped to [0, 1]), a width or height must be a positive integer, and
-// a starting scene that does not exist reads as the default with a note on stderr. Nothing is
-// written here.
+// Chooses this file (creating its folder), locks its folder for the rest of the process (one
+// game at a time: when another process holds the lock, see SettingsHeldByAnotherGame; a lock
+// that cannot be taken at all is only noted on stderr) and fills the coordinator's settings and
+// progress, the sound system's volumes and start-muted flag, the full-screen flag and the camera
+// sensitivity.
+// - A missing file reads as the defaults (1920 by 1080, full screen, volumes 1, sensitivity 15,
+//   "Resources/LogoScene.json", "Resources/Prefab.json", nothing unlocked).
+// - A file that does not parse (nesting too deep, NUL bytes, over a megabyte) or whose root is
+//   not an object reads as the defaults.
+// - In a readable file a missing key reads as its default. A value that cannot be used as
+//   written also reads as its key's default: a bool that is not a JSON bool, a number beyond
+//   float range (1e400 and NaN included), a volume outside [0, 1] (clamped), a width or height
+//   that is not a positive integer, text that is not a string. Of a key given twice the last
+//   counts; unknown keys are ignored.
+// - A damaged file, and one with any value, duplicate or unknown key the next save would drop,
+//   is first copied to <file>.damaged, and one box (and stderr) says what is wrong and where the
+//   copy is. When the copy cannot be made, the box says so and nothing is saved this run.
+// - A file that exists but cannot be read at all (no permission, a link loop, a folder, a
+//   pipe), or a folder that cannot be created, is never written over: the defaults apply,
+//   nothing is saved, and the reason is reported once (stderr and a box).
+// - A starting scene that does not exist reads as the default with a note on stderr.
+// Nothing but the .damaged copy is written here.
 SettingsWindowSize LoadConfigAt(const std::filesystem::path& path, Coordinator& coordinator);
 
 // The settings file's text for the current values: twenty-one keys in a fixed order, four-space
@@ -47,9 +60,10 @@ SettingsWindowSize LoadConfigAt(const std::filesystem::path& path, Coordinator& 
 // refuses a value.
 std::string SettingsText(Coordinator& coordinator);
 
-// Writes SettingsText to a temporary file beside the settings file and renames it over the old
-// one, so an interrupted write leaves the old file whole. Does nothing without a chosen path. A
-// damaged file read at start is first copied to <file>.damaged (and where is printed); when
-// that copy fails, nothing is written over it. A file that cannot be written, or a text that would not read back, is the assert "JSON ERROR"
-// (the old file stays).
+// Replaces the settings file with SettingsText, through a temporary file of its own name that is
+// flushed and renamed over the old one (see ReplaceFileContent: a symbolic link is written
+// through), so no reader sees a torn file and an interrupted write leaves the old file whole.
+// Does nothing without a chosen path. A save that fails (a full disk, a read-only folder) never
+// ends the game: the old file stays, one box says why (later failures in a row only go to
+// stderr), and the next save tries again.
 void SaveConfig(Coordinator& coordinator);

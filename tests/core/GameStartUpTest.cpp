@@ -1,3 +1,5 @@
+#include "engine/core/Assert.h"
+#include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GameStartUp.h"
 #include "engine/core/sBehaviourSystem.h"
@@ -16,10 +18,19 @@
 #include <fstream>
 #include <unistd.h>
 
+using testing::Contains;
 using testing::ElementsAre;
 
 namespace
 {
+// A system whose shut-down fails as a damaged file would, knowing the file and the key.
+struct sFailsAtExit : sSystemBase
+{
+    static constexpr const char* ClassName = "sFailsAtExit";
+    void Update(Coordinator&) override {}
+    void Exit() override { Assert("JSON ERROR", "Resources/Level_1.json: \"xPos\" is missing"); }
+};
+
 const std::string EmptyScene = std::string(DUSKVANE_FIXTURES) + "/scenes/EmptyScene.json";
 
 // The engine started as the entry starts it, without a window, on an empty scene and the
@@ -88,4 +99,18 @@ TEST_F(GameStartUpTest, WithoutAGameTheEngineStartsAndRunsFrames)
         RunFrame(coordinator, clock);
     EXPECT_FLOAT_EQ(coordinator.AspectRatio, 1920.0f / 1080.0f) << "no level: the reference picture";
     EXPECT_TRUE(coordinator.ShutDown());
+}
+
+TEST_F(GameStartUpTest, TheShutDownBoxShowsWhatTheAssertKnowsBelowItsMessage)
+{
+    RegisterEngine(coordinator);
+    ASSERT_TRUE(StartGame(coordinator, {settings, false}));
+    coordinator.SystemManager.RegisterSystem<sFailsAtExit>();
+    std::vector<std::string> boxes;
+    SetAssertReporter([&](const std::string& caption, const std::string& message) {
+        boxes.push_back(caption + ": " + message);
+    });
+    EXPECT_FALSE(coordinator.ShutDown());
+    SetAssertReporter([](const std::string&, const std::string&) {});
+    EXPECT_THAT(boxes, Contains("ERROR: JSON ERROR\nResources/Level_1.json: \"xPos\" is missing"));
 }

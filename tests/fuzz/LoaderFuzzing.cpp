@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -25,15 +26,37 @@ namespace LoaderFuzzing
 {
 namespace
 {
+// A folder of this process, removed when it ends.
+struct FuzzFolder
+{
+    fs::path path;
+    ~FuzzFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 // The input written as a file of its own, in a folder of this process.
 std::string AsFile(const char* name, const std::uint8_t* data, std::size_t size)
 {
-    static const fs::path folder = fs::temp_directory_path() / ("duskvane_fuzz_" + std::to_string(getpid()));
+    // In memory where the system offers it: the settings' saves flush every file to the disk,
+    // which on a disk costs thirty times the rest of the entry.
+    static const FuzzFolder fuzzFolder{
+        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+        ("duskvane_fuzz_" + std::to_string(getpid()))};
+    const fs::path& folder = fuzzFolder.path;
     fs::create_directories(folder);
     const fs::path path = folder / name;
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                     static_cast<std::streamsize>(size));
     return path.string();
+}
+
+std::string TextOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // Runs a loader; its own error (an assert) is an answer, not a fault.
@@ -73,17 +96,39 @@ void Prepare()
 int Settings(const std::uint8_t* data, std::size_t size)
 {
     Prepare();
-    static std::unique_ptr<Coordinator> coordinator = RegisteredCoordinator();
+    // Built once: registering the engine costs far more than reading a settings file.
+    static const std::unique_ptr<Coordinator> reader = RegisteredCoordinator();
+    static const std::unique_ptr<Coordinator> rereader = RegisteredCoordinator();
+    const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string path = AsFile("config.json", data, size);
-    return Refusable([&] {
-        LoadConfigAt(path, *coordinator);
-        // Whatever was read must be written as a file that reads back.
-        const std::string text = SettingsText(*coordinator);
+    const std::string kept = path + ".damaged";
+    std::error_code ignored;
+    fs::remove(kept, ignored);
+    int boxes = 0;
+    SetAssertReporter([&boxes](const std::string&, const std::string&) { ++boxes; });
+    const int result = Refusable([&] {
+        LoadConfigAt(path, *reader);
+        // At most one box at start, and a copy kept aside holds the file exactly as it was.
+        if (boxes > 1 || (fs::exists(kept, ignored) && TextOf(kept) != input))
+            __builtin_trap();
+        // Whatever was read is written as a file that reads back: the same values, no word.
+        const std::string text = SettingsText(*reader);
         rapidjson::Document document;
         if (text.empty() || !Json::ParseText(text, document).empty() || !document.IsObject())
             __builtin_trap();
-        ResetSettingsPath();
+        SaveConfig(*reader);
+        if (SettingsPath().empty())
+            return;
+        if (TextOf(path) != text)
+            __builtin_trap();
+        boxes = 0;
+        LoadConfigAt(path, *rereader);
+        if (boxes != 0 || SettingsText(*rereader) != text)
+            __builtin_trap();
     });
+    ResetSettingsPath();
+    SetAssertReporter([](const std::string&, const std::string&) {});
+    return result;
 }
 
 int Scene(const std::uint8_t* data, std::size_t size)

@@ -1,149 +1,16 @@
-#include "engine/core/Coordinator.h"
-#include "engine/core/GameStartUp.h"
-#include "engine/platform/SettingsFile.h"
-#include "engine/platform/WindowState.h"
-#include "engine/platform/sInputSystem.h"
-#include "engine/platform/native/GameFolder.h"
-#include "engine/platform/sSoundSystem.h"
+#include "SettingsTesting.h"
 #include "support/AssertCapture.h"
+#include "support/UnprivilegedFiles.h"
 
-#include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-
-namespace
-{
-// A registered game (not started) and a settings file in a fresh temporary folder.
-struct SettingsTest : testing::Test
-{
-    fs::path folder = fs::temp_directory_path() / ("duskvane_settings_" + std::to_string(getpid()));
-    fs::path file = folder / "Duskvane" / "config.json";
-    std::unique_ptr<Coordinator> coordinator = NewCoordinator();
-
-    static std::unique_ptr<Coordinator> NewCoordinator()
-    {
-        auto made = std::make_unique<Coordinator>();
-        RegisterEngine(*made);
-        return made;
-    }
-
-    void SetUp() override
-    {
-        fs::remove_all(folder);
-        Reset();
-        // Starting scenes named by the files here are looked up among the built data.
-        GameFolder() = DUSKVANE_BUILD_DIR;
-    }
-    void TearDown() override
-    {
-        fs::remove_all(folder);
-        Reset();
-        GameFolder().clear();
-        // Back to the suite's quiet reporter.
-        SetAssertReporter([](const std::string&, const std::string&) {});
-    }
-    static void Reset()
-    {
-        ResetSettingsPath();
-        WindowState::Reset();
-        sInputSystem::ResetCameraSensitivity();
-    }
-
-    sSoundSystem& Sound() const { return *coordinator->GetSystem<sSoundSystem>(); }
-
-    void Write(const std::string& text) const
-    {
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    std::string Read() const
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-};
-
-// The file a first run writes, with every key in its place.
-const std::string DefaultsText = R"({
-    "wWidth": 1920,
-    "wHeight": 1080,
-    "StartingLevel": "Resources/LogoScene.json",
-    "PrefabJSON": "Resources/Prefab.json",
-    "PeformanceOutput": false,
-    "EnableFullScreen": true,
-    "All Vol": 1.0,
-    "BGM Vol": 1.0,
-    "SFX Vol": 1.0,
-    "Mute": false,
-    "Unlocked Farmhouse": false,
-    "Unlocked Warehouse": false,
-    "Unlocked TownHall": false,
-    "First Cutscene Cleared": false,
-    "Second Cutscene Cleared": false,
-    "Third Cutscene Cleared": false,
-    "Fourth Cutscene Cleared": false,
-    "Tutorial 1 Cleared": false,
-    "Tutorial 2 Cleared": false,
-    "Allow Cheats": false,
-    "Camera Sensitivity": 15.0
-})";
-
-// A player's file with nothing at its default.
-const std::string PlayedText = R"({
-    "wWidth": 1280,
-    "wHeight": 720,
-    "StartingLevel": "Resources/Level_Farmhouse.json",
-    "PrefabJSON": "Resources/Other_Prefab.json",
-    "PeformanceOutput": true,
-    "EnableFullScreen": false,
-    "All Vol": 0.800000011920929,
-    "BGM Vol": 0.25,
-    "SFX Vol": 0.5,
-    "Mute": true,
-    "Unlocked Farmhouse": true,
-    "Unlocked Warehouse": true,
-    "Unlocked TownHall": false,
-    "First Cutscene Cleared": true,
-    "Second Cutscene Cleared": false,
-    "Third Cutscene Cleared": true,
-    "Fourth Cutscene Cleared": false,
-    "Tutorial 1 Cleared": true,
-    "Tutorial 2 Cleared": false,
-    "Allow Cheats": true,
-    "Camera Sensitivity": 22.5
-})";
-
-// PlayedText with one member's value replaced (the member must be present).
-std::string PlayedWith(const std::string& key, const std::string& value)
-{
-    std::string text = PlayedText;
-    const std::size_t at = text.find("\"" + key + "\": ");
-    const std::size_t start = at + key.size() + 4;
-    const std::size_t end = text.find_first_of(",\n", start);
-    return text.replace(start, end - start, value);
-}
-
-std::string PlayedWithout(const std::string& key)
-{
-    std::string text = PlayedText;
-    const std::size_t at = text.find("    \"" + key + "\": ");
-    return text.erase(at, text.find('\n', at) + 1 - at);
-}
-}
 
 TEST_F(SettingsTest, AFirstRunCreatesTheFolderTakesTheDefaultsAndWritesOnlyWhenSaved)
 {
@@ -162,7 +29,8 @@ TEST_F(SettingsTest, AFirstRunCreatesTheFolderTakesTheDefaultsAndWritesOnlyWhenS
 
     SaveConfig(*coordinator);
     EXPECT_EQ(Read(), DefaultsText);
-    EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
+    EXPECT_EQ(Names(file.parent_path()), std::set<std::string>{"config.json"}) << "no temporary file is left";
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(SettingsTest, TheFileLivesInTheDocumentsFolder)
@@ -386,17 +254,6 @@ TEST_F(SettingsTest, DamagedFilesStartWithDefaultsAndLoseNothingElse)
     }
 }
 
-TEST_F(SettingsTest, AFileThatCannotBeWrittenIsAnErrorAndTheOldFileStays)
-{
-    Write(PlayedText);
-    LoadConfigAt(file, *coordinator);
-    coordinator->AllowCheats = false;
-    // Something that is not a file sits where the temporary file goes.
-    fs::create_directories(fs::path(file) += ".tmp");
-    EXPECT_EQ(AssertMessageOf([&] { SaveConfig(*coordinator); }), "JSON ERROR");
-    EXPECT_EQ(Read(), PlayedText);
-}
-
 TEST_F(SettingsTest, AWriteCutShortLeavesTheOldFileWhole)
 {
     Write(PlayedText);
@@ -405,7 +262,7 @@ TEST_F(SettingsTest, AWriteCutShortLeavesTheOldFileWhole)
     Sound().SetMasterVolume(0.1f);
 
     // The child may write no more than 64 bytes into any file: the first time with the signal
-    // that kills it mid-write, the second time with the failing write reported.
+    // that kills it mid-write, the second time with the failing write reported in one box.
     for (bool killed : {true, false})
     {
         SCOPED_TRACE(killed ? "killed" : "write fails");
@@ -418,7 +275,8 @@ TEST_F(SettingsTest, AWriteCutShortLeavesTheOldFileWhole)
             rlimit limit{64, 64};
             setrlimit(RLIMIT_FSIZE, &limit);
             const std::string message = AssertMessageOf([&] { SaveConfig(*coordinator); });
-            _exit(message == "JSON ERROR" ? 3 : 4);
+            const bool said = boxes.size() == 1 && boxes[0].find("File too large") != std::string::npos;
+            _exit(message.empty() && said ? 3 : 4);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -430,8 +288,7 @@ TEST_F(SettingsTest, AWriteCutShortLeavesTheOldFileWhole)
         else
         {
             ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 3);
-            EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
+            EXPECT_EQ(WEXITSTATUS(status), 3) << "the save ends nothing and says why once";
         }
         EXPECT_EQ(Read(), PlayedText);
     }
@@ -456,6 +313,8 @@ TEST_F(SettingsTest, KeysMissingOrOfTheWrongKindReadAsTheirDefaults)
     {
         SCOPED_TRACE(text);
         Reset();
+        boxes.clear();
+        fs::remove(fs::path(file) += ".damaged");
         coordinator = NewCoordinator();
         Write(text);
         const SettingsWindowSize size = LoadConfigAt(file, *coordinator);
@@ -465,7 +324,23 @@ TEST_F(SettingsTest, KeysMissingOrOfTheWrongKindReadAsTheirDefaults)
         WindowState::height = size.height;
         SaveConfig(*coordinator);
         EXPECT_EQ(Read(), DefaultsText);
-        EXPECT_FALSE(fs::exists(fs::path(file) += ".damaged")) << "a readable file is not damaged";
+        if (text == "{}")
+        {
+            // Nothing is lost by writing the defaults of missing keys.
+            EXPECT_FALSE(fs::exists(fs::path(file) += ".damaged"));
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        // Values the save drops: the file as it was is kept, and one box names the first few.
+        EXPECT_EQ(ReadFile(fs::path(file) += ".damaged"), text);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "SETTINGS ERROR\nThe settings file " + file.string() +
+                                " holds what the game cannot use: \"wWidth\" is not a positive whole number; "
+                                "\"wHeight\" is not a positive whole number; \"StartingLevel\" is not text; "
+                                "\"PrefabJSON\" is not text; \"PeformanceOutput\" is not true or false; "
+                                "\"EnableFullScreen\" is not true or false; \"All Vol\" is not a number; "
+                                "\"BGM Vol\" is not a number; and 13 more. Those keys read as their defaults.\n"
+                                "The file as it was is kept as " + file.string() + ".damaged.");
     }
 }
 
@@ -495,25 +370,22 @@ TEST_F(SettingsTest, ADamagedFileIsKeptBesideTheSettingsBeforeTheFirstSaveOverIt
     std::ofstream(kept, std::ios::binary) << "older";
     LoadConfigAt(file, *coordinator);
     EXPECT_EQ(coordinator->HighestUnlockedLevel, 0);
+    EXPECT_EQ(ReadFile(kept), cut) << "the newest damaged file is the one kept";
+    EXPECT_EQ(Read(), cut) << "nothing is written over it before a save";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "SETTINGS ERROR\nThe settings file " + file.string() +
+                            " does not parse: Missing a name for object member at offset " +
+                            std::to_string(cut.size()) +
+                            ": the game starts on the default settings.\nThe file as it was is kept as " +
+                            kept.string() + ".");
 
-    testing::internal::CaptureStderr();
     SaveConfig(*coordinator);
-    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Read(), DefaultsText);
-    std::ifstream in(kept, std::ios::binary);
-    std::stringstream keptText;
-    keptText << in.rdbuf();
-    EXPECT_EQ(keptText.str(), cut) << "the newest damaged file is the one kept";
-    EXPECT_NE(keptText.str().find("\"Unlocked Warehouse\": true"), std::string::npos);
-    EXPECT_NE(said.find(kept.string()), std::string::npos) << said;
-
     // Later saves replace only the settings: the kept copy stays as it was.
     coordinator->AllowCheats = true;
     SaveConfig(*coordinator);
-    std::ifstream again(kept, std::ios::binary);
-    std::stringstream keptLater;
-    keptLater << again.rdbuf();
-    EXPECT_EQ(keptLater.str(), cut);
+    EXPECT_EQ(ReadFile(kept), cut);
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver)
@@ -527,15 +399,15 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver)
     std::vector<Unreadable> cases = {
         {"a link to itself", [&] { fs::create_symlink(file.filename(), file); }, "Too many levels of symbolic links"},
         {"a folder", [&] { fs::create_directories(file / "inside"); }, "it is a folder"},
+        // Opening a pipe to read would wait for a writer that never comes.
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "it is not a regular file"},
+        {"no read permission",
+         [&] {
+             std::ofstream(file) << PlayedText;
+             fs::permissions(file, fs::perms::none);
+         },
+         "Permission denied"},
     };
-    // The superuser reads every file whatever its mode.
-    if (geteuid() != 0)
-        cases.push_back({"no read permission",
-                         [&] {
-                             std::ofstream(file) << PlayedText;
-                             fs::permissions(file, fs::perms::none);
-                         },
-                         "Permission denied"});
     for (const Unreadable& unreadable : cases)
     {
         SCOPED_TRACE(unreadable.name);
@@ -544,27 +416,29 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver)
         coordinator = NewCoordinator();
         fs::create_directories(file.parent_path());
         unreadable.make();
-        std::vector<std::string> reports;
-        SetAssertReporter([&](const std::string& caption, const std::string& message) {
-            reports.push_back(caption + ": " + message);
-        });
-        LoadConfigAt(file, *coordinator);
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_NE(reports[0].find(file.string() + " cannot be read: " + unreadable.reason), std::string::npos)
-            << reports[0];
-        EXPECT_TRUE(WindowState::fullScreen);
-        EXPECT_EQ(Sound().MasterVolume, 1.0f);
-
+        boxes.clear();
+        const std::set<std::string> names = Names(file.parent_path());
         struct stat before{};
         lstat(file.c_str(), &before);
-        coordinator->AllowCheats = true;
-        SaveConfig(*coordinator);
+        {
+            // As a player, also where the tests run as the superuser, who reads any file.
+            const UnprivilegedFiles player;
+            ASSERT_TRUE(player.Unprivileged());
+            LoadConfigAt(file, *coordinator);
+            coordinator->AllowCheats = true;
+            SaveConfig(*coordinator);
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(file.string() + " cannot be read: " + unreadable.reason), std::string::npos)
+            << boxes[0];
+        EXPECT_TRUE(WindowState::fullScreen);
+        EXPECT_EQ(Sound().MasterVolume, 1.0f);
         struct stat after{};
         lstat(file.c_str(), &after);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_size, before.st_size);
-        EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
+        EXPECT_EQ(Names(file.parent_path()), names);
         std::error_code ignored;
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add, ignored);
     }
@@ -572,11 +446,9 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver)
 
 TEST_F(SettingsTest, AFolderThatCannotBeCreatedSaysWhyAndNothingIsWritten)
 {
-    // A file where the folder should be; without the superuser's rights, also a parent that
-    // cannot be written.
-    std::vector<std::pair<fs::path, std::string>> cases = {{folder / "blocked" / "Duskvane", ""}};
-    if (geteuid() != 0)
-        cases.emplace_back(folder / "locked" / "Duskvane", "Permission denied");
+    // A file where the folder should be, and a parent that a player cannot write.
+    const std::vector<std::pair<fs::path, std::string>> cases = {{folder / "blocked" / "Duskvane", ""},
+                                                                 {folder / "locked" / "Duskvane", "Permission denied"}};
     fs::create_directories(folder);
     std::ofstream(folder / "blocked") << "not a folder";
     fs::create_directories(folder / "locked");
@@ -585,14 +457,18 @@ TEST_F(SettingsTest, AFolderThatCannotBeCreatedSaysWhyAndNothingIsWritten)
     {
         SCOPED_TRACE(settingsFolder.string());
         Reset();
-        std::vector<std::string> reports;
-        SetAssertReporter([&](const std::string&, const std::string& message) { reports.push_back(message); });
-        LoadConfigAt(settingsFolder / "config.json", *coordinator);
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].rfind("Settings folder cannot create " + settingsFolder.string() + ": " + reason, 0), 0u)
-            << reports[0];
-        EXPECT_EQ(reports[0].find("No such file"), std::string::npos) << reports[0];
-        SaveConfig(*coordinator);
+        boxes.clear();
+        {
+            const UnprivilegedFiles player;
+            ASSERT_TRUE(player.Unprivileged());
+            LoadConfigAt(settingsFolder / "config.json", *coordinator);
+            SaveConfig(*coordinator);
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string expected =
+            "SETTINGS ERROR\nSettings folder cannot create " + settingsFolder.string() + ": " + reason;
+        EXPECT_EQ(boxes[0].rfind(expected, 0), 0u) << boxes[0];
+        EXPECT_EQ(boxes[0].find("No such file"), std::string::npos) << boxes[0];
         std::error_code ignored;
         EXPECT_FALSE(fs::exists(settingsFolder, ignored));
     }

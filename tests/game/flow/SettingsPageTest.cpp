@@ -8,9 +8,12 @@
 #include "engine/platform/sInputSystem.h"
 #include "engine/platform/sSoundSystem.h"
 #include "game/flow/bUIButtonBehaviour.h"
+#include "support/UnprivilegedFiles.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 // The main menu's settings page, used with the mouse: knobs dragged along their tracks, the plus,
@@ -300,4 +303,39 @@ TEST(SettingsPage, AKnobWithoutATrackGivesNothingButZero)
     ClickOn(*game, "Flat_Plus");
     EXPECT_EQ(game->Sound().MusicVolume, 0.0f);
     EXPECT_EQ(SettingsMember(*game, "BGM Vol"), "0.0");
+}
+
+TEST(SettingsPage, ASaveThatFailsDuringPlaySaysWhyOnceAndTheGamePlaysOn)
+{
+    const auto game = OpenSettings({{"All Vol", "0.5"}});
+    const std::filesystem::path folder = game->SettingsFile().parent_path();
+    const std::string before = game->SettingsText();
+    std::vector<std::string> boxes;
+    SetAssertReporter([&](const std::string& caption, const std::string& message) {
+        boxes.push_back(caption + "\n" + message);
+    });
+    // A settings folder the player may read but not write.
+    using std::filesystem::perms;
+    std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec | perms::group_read |
+                                             perms::group_exec | perms::others_read | perms::others_exec);
+    {
+        const UnprivilegedFiles player;
+        ASSERT_TRUE(player.Unprivileged());
+        ClickOn(*game, "PlusButtonMaster");
+        ClickOn(*game, "PlusButtonMaster");
+        game->RunFrames(3);
+    }
+    std::filesystem::permissions(folder, perms::owner_all);
+    SetAssertReporter([](const std::string&, const std::string&) {});
+    EXPECT_FLOAT_EQ(game->Sound().MasterVolume, 0.6f) << "both clicks played on";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "SETTINGS ERROR\nThe settings cannot be saved to " + game->SettingsFile().string() +
+                            ": cannot create a file in " + folder.string() +
+                            ": Permission denied.\nThe game plays on and tries again at the next save; the file "
+                            "keeps what it held before.");
+    EXPECT_EQ(game->SettingsText(), before);
+
+    // The next save, once the folder can be written, keeps what the player chose.
+    ClickOn(*game, "PlusButtonMaster");
+    EXPECT_NEAR(std::stod(SettingsMember(*game, "All Vol")), 0.65, 1e-5);
 }

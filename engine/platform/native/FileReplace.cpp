@@ -1,0 +1,179 @@
+#include "engine/platform/native/FileReplace.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Links followed before giving up, as the system does for a path.
+constexpr int MostLinks = 40;
+
+std::string SystemReason(int error)
+{
+    return std::strerror(error);
+}
+
+// Writes the whole text; false (errno set) when any write fails.
+bool WriteAll(int file, const std::string& text)
+{
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0)
+    {
+        const ssize_t written = ::write(file, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        if (written == 0)
+        {
+            errno = EIO;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Creates a temporary file beside the target whose name holds this process's id and a count,
+// so neither another process nor an earlier save of this one can share it.
+int CreateTemporary(const fs::path& target, fs::path& temporary, int& error)
+{
+    static std::atomic<unsigned> count = 0;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        temporary = target;
+        temporary += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(count++);
+        const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (file >= 0 || errno != EEXIST)
+        {
+            error = errno;
+            return file;
+        }
+    }
+    error = EEXIST;
+    return -1;
+}
+
+// The rename reaches the disk with the folder's own entry list.
+void SyncFolder(const fs::path& folder)
+{
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0)
+        return;
+    ::fsync(directory);
+    ::close(directory);
+}
+}
+
+fs::path WriteTargetOf(const fs::path& file, std::string& reason)
+{
+    fs::path current = file;
+    for (int link = 0; link <= MostLinks; ++link)
+    {
+        struct stat status{};
+        if (::lstat(current.c_str(), &status) != 0)
+        {
+            if (errno == ENOENT)
+                return current;
+            reason = "cannot reach " + current.string() + ": " + SystemReason(errno);
+            return {};
+        }
+        if (!S_ISLNK(status.st_mode))
+            return current;
+        std::error_code error;
+        const fs::path target = fs::read_symlink(current, error);
+        if (error)
+        {
+            reason = "cannot follow the link " + current.string() + ": " + error.message();
+            return {};
+        }
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    reason = "cannot follow the link " + file.string() + ": " + SystemReason(ELOOP);
+    return {};
+}
+
+bool ReplaceFileContent(const fs::path& file, const std::string& text, std::string& reason)
+{
+    const fs::path target = WriteTargetOf(file, reason);
+    if (target.empty())
+        return false;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+    fs::path temporary;
+    int error = 0;
+    const int out = CreateTemporary(target, temporary, error);
+    if (out < 0)
+    {
+        reason = "cannot create a file in " + folder.string() + ": " + SystemReason(error);
+        return false;
+    }
+    auto fail = [&](const std::string& what) {
+        const int failure = errno;
+        ::unlink(temporary.c_str());
+        reason = what + ": " + SystemReason(failure);
+        return false;
+    };
+    // The settings of a shared dotfiles folder may be private: the new file is as private.
+    struct stat old{};
+    if (::stat(target.c_str(), &old) == 0)
+        ::fchmod(out, old.st_mode & 07777);
+    if (!WriteAll(out, text) || ::fsync(out) != 0)
+    {
+        const int failure = errno;
+        ::close(out);
+        errno = failure;
+        return fail("cannot write " + temporary.string());
+    }
+    if (::close(out) != 0)
+        return fail("cannot write " + temporary.string());
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return fail("cannot replace " + target.string());
+    SyncFolder(folder);
+    return true;
+}
+
+FolderLock::~FolderLock()
+{
+    Release();
+}
+
+FolderLock::Outcome FolderLock::Take(const fs::path& folder, std::string& reason)
+{
+    Release();
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0)
+    {
+        reason = "cannot open " + folder.string() + ": " + SystemReason(errno);
+        return Outcome::Unavailable;
+    }
+    if (::flock(directory, LOCK_EX | LOCK_NB) == 0)
+    {
+        descriptor = directory;
+        return Outcome::Held;
+    }
+    const int error = errno;
+    ::close(directory);
+    if (error == EWOULDBLOCK)
+        return Outcome::HeldElsewhere;
+    reason = "cannot lock " + folder.string() + ": " + SystemReason(error);
+    return Outcome::Unavailable;
+}
+
+void FolderLock::Release()
+{
+    // Closing, never unlocking: a forked child closing its copy must not free the parent's lock.
+    if (descriptor >= 0)
+        ::close(descriptor);
+    descriptor = -1;
+}

@@ -1,0 +1,158 @@
+#include "support/GeneratedAssets.h"
+#include "support/game/TestGame.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+// Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
+#include "support/MessageBoxProbe.h"
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+// Two copies of the program on one settings folder, as a player starting the game twice.
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto Patience = 300s;
+#else
+constexpr auto Patience = 60s;
+#endif
+
+// build/duskvane started in the build folder with this home folder; its output goes to a file
+// named for it.
+struct Game
+{
+    pid_t pid = -1;
+    fs::path output;
+    std::optional<int> status;
+
+    Game(const fs::path& home, const std::string& name)
+    {
+        output = fs::temp_directory_path() / ("duskvane_" + name + "_" + std::to_string(getpid()) + ".txt");
+        pid = fork();
+        if (pid == 0)
+        {
+            const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(file, STDOUT_FILENO);
+            dup2(file, STDERR_FILENO);
+            setenv("HOME", home.c_str(), 1);
+            if (chdir(DUSKVANE_BUILD_DIR) != 0)
+                _exit(126);
+            execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Game()
+    {
+        if (pid > 0 && !Wait(0ms))
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        fs::remove(output);
+    }
+
+    // Whether the process has ended within the time (its status then kept).
+    bool Wait(std::chrono::milliseconds patience)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (!status)
+        {
+            int raw = 0;
+            if (waitpid(pid, &raw, WNOHANG) == pid)
+                status = raw;
+            else if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            else
+                std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+    std::string Output() const { return ReadWholeFile(output); }
+};
+
+// Waits until the game shows its window; false when it ends or never does.
+bool WaitForWindow(Display* display, Game& game)
+{
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (std::chrono::steady_clock::now() < deadline && !game.Wait(0ms))
+    {
+        for (Window window : TopLevelWindows(display))
+        {
+            if (ProcessOf(display, window) == game.pid && IsMapped(display, window) &&
+                NameOf(display, window) == "Duskvane")
+                return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// Ends the game as the desktop asks a program to end; whether it ended cleanly.
+bool Close(Game& game)
+{
+    kill(game.pid, SIGTERM);
+    return game.Wait(Patience) && WIFEXITED(*game.status) && WEXITSTATUS(*game.status) == 0;
+}
+}
+
+TEST(Entry, ASecondGameOnTheSameSettingsSaysSoOnceAndWritesNothing)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
+    const fs::path home = fs::temp_directory_path() / ("duskvane_second_home_" + std::to_string(getpid()));
+    const fs::path settings = home / "Documents" / "Duskvane" / "config.json";
+    fs::remove_all(home);
+    fs::create_directories(settings.parent_path());
+    std::string text = TestGame::SettingsFor(TestGame::Fixture("scenes/MenuScene.json"));
+    text.replace(text.find("1920"), 4, "1280");
+    text.replace(text.find("1080"), 4, "720");
+    std::ofstream(settings, std::ios::binary) << text;
+
+    Game first(home, "first");
+    ASSERT_TRUE(WaitForWindow(display, first)) << first.Output();
+    const std::string before = ReadWholeFile(settings);
+    {
+        Game second(home, "second");
+        const std::vector<ShownMessageBox> boxes = AnswerMessageBoxesUntil(
+            display, second.pid, [&second] { return second.Wait(0ms); }, static_cast<int>(Patience.count()));
+        ASSERT_TRUE(second.Wait(1s)) << second.Output();
+        ASSERT_TRUE(WIFEXITED(*second.status));
+        EXPECT_EQ(WEXITSTATUS(*second.status), 1);
+        ASSERT_EQ(boxes.size(), 1u) << second.Output();
+        EXPECT_EQ(boxes[0].caption, "SETTINGS ERROR");
+        EXPECT_EQ(boxes[0].text, "Duskvane is already running.\nAnother game uses the settings in " +
+                                     settings.parent_path().string() + "; this one ends without changing them.");
+        EXPECT_EQ(second.Output().find("OpenGL"), std::string::npos) << second.Output();
+        EXPECT_EQ(ReadWholeFile(settings), before);
+    }
+    EXPECT_TRUE(Close(first)) << first.Output();
+    EXPECT_NE(ReadWholeFile(settings), before) << "the first game saved on its way out";
+
+    // A game killed outright leaves no lock that blocks the next start.
+    {
+        Game killed(home, "killed");
+        ASSERT_TRUE(WaitForWindow(display, killed)) << killed.Output();
+        kill(killed.pid, SIGKILL);
+        ASSERT_TRUE(killed.Wait(Patience));
+    }
+    Game next(home, "next");
+    ASSERT_TRUE(WaitForWindow(display, next)) << next.Output();
+    EXPECT_TRUE(Close(next)) << next.Output();
+    rapidjson::Document written;
+    written.Parse(ReadWholeFile(settings).c_str());
+    ASSERT_TRUE(written.IsObject());
+    EXPECT_EQ(written.MemberCount(), 21u);
+    fs::remove_all(home);
+}

@@ -1,0 +1,395 @@
+#include "SettingsTesting.h"
+#include "engine/core/Json.h"
+#include "support/UnprivilegedFiles.h"
+
+#include <rapidjson/document.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+// What keeps the player's progress: one game at a time per folder, saves no reader sees torn,
+// a copy and a word before anything the file held is dropped, and saves that fail without
+// ending the game.
+
+namespace
+{
+// The progress a file can hold.
+const char* const ProgressKeys[] = {
+    "Unlocked Farmhouse",     "Unlocked Warehouse",      "Unlocked TownHall",      "First Cutscene Cleared",
+    "Second Cutscene Cleared", "Third Cutscene Cleared", "Fourth Cutscene Cleared", "Tutorial 1 Cleared",
+    "Tutorial 2 Cleared",
+};
+
+// PlayedText with every value that is not text written as text ("true", "1280").
+std::string EveryValueQuoted()
+{
+    std::string quoted;
+    std::istringstream lines(PlayedText);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::size_t colon = line.find("\": ");
+        if (colon != std::string::npos && line[colon + 3] != '"')
+        {
+            const bool comma = line.back() == ',';
+            const std::string value = line.substr(colon + 3, line.size() - colon - 3 - (comma ? 1 : 0));
+            line = line.substr(0, colon + 3) + "\"" + value + "\"" + (comma ? "," : "");
+        }
+        quoted += line + "\n";
+    }
+    quoted.pop_back();
+    return quoted;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// What the box at start says for a file whose values the game cannot all use.
+std::string UnusableBox(const fs::path& file, const std::string& problems)
+{
+    return "SETTINGS ERROR\nThe settings file " + file.string() + " holds what the game cannot use: " + problems +
+           ". Those keys read as their defaults.\nThe file as it was is kept as " + file.string() + ".damaged.";
+}
+
+// What a reader saw while the files were replaced.
+struct TornReads
+{
+    int reads = 0;
+    int torn = 0;
+};
+}
+
+TEST_F(SettingsTest, TwoProcessesSavingAtOnceNeverLeaveATornFile)
+{
+    fs::create_directories(file.parent_path());
+    // Texts of different lengths: a short one over a longer one would not parse.
+    pid_t savers[2] = {};
+    for (int which = 0; which < 2; ++which)
+    {
+        savers[which] = fork();
+        ASSERT_GE(savers[which], 0);
+        if (savers[which] == 0)
+        {
+            SettingsPath() = file;
+            coordinator->StartingLevel = which == 0 ? "Resources/LogoScene.json" : std::string(500, 'x');
+            for (int save = 0; save < 2000; ++save)
+            {
+                coordinator->AllowCheats = save % 2 == 0;
+                SaveConfig(*coordinator);
+            }
+            _exit(boxes.empty() ? 0 : 1);
+        }
+    }
+    TornReads seen;
+    int running = 2;
+    while (running > 0)
+    {
+        const std::string text = Read();
+        if (!text.empty())
+        {
+            ++seen.reads;
+            rapidjson::Document document;
+            if (!Json::ParseText(text, document).empty())
+                ++seen.torn;
+        }
+        for (pid_t& saver : savers)
+        {
+            int status = 0;
+            if (saver > 0 && waitpid(saver, &status, WNOHANG) == saver)
+            {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+                saver = 0;
+                --running;
+            }
+        }
+    }
+    EXPECT_GT(seen.reads, 0);
+    EXPECT_EQ(seen.torn, 0) << "of " << seen.reads << " reads";
+    EXPECT_EQ(Names(file.parent_path()), std::set<std::string>{"config.json"}) << "no temporary file is left";
+}
+
+TEST_F(SettingsTest, OneGameAtATimePerSettingsFolderAndAKilledGameBlocksNothing)
+{
+    Write(PlayedText);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0)
+    {
+        close(ready[0]);
+        LoadConfigAt(file, *coordinator);
+        const char started = SettingsHeldByAnotherGame() ? 'n' : 'y';
+        if (write(ready[1], &started, 1) != 1)
+            _exit(1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char started = 0;
+    ASSERT_EQ(read(ready[0], &started, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(started, 'y');
+
+    // The second game on the folder refuses to start, says so once and writes nothing.
+    const std::set<std::string> names = Names(file.parent_path());
+    struct stat before{};
+    stat(file.c_str(), &before);
+    auto second = NewCoordinator();
+    EXPECT_FALSE(StartGame(*second, {file, false}));
+    EXPECT_TRUE(SettingsHeldByAnotherGame());
+    second->AllowCheats = false;
+    SaveConfig(*second);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "SETTINGS ERROR\nDuskvane is already running.\nAnother game uses the settings in " +
+                            file.parent_path().string() + "; this one ends without changing them.");
+    struct stat after{};
+    stat(file.c_str(), &after);
+    EXPECT_EQ(Read(), PlayedText);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Names(file.parent_path()), names);
+
+    // Killed, the first game holds nothing any more: the next one starts and saves.
+    kill(first, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    Reset();
+    boxes.clear();
+    auto next = NewCoordinator();
+    LoadConfigAt(file, *next);
+    EXPECT_FALSE(SettingsHeldByAnotherGame());
+    EXPECT_TRUE(next->AllowCheats);
+    next->AllowCheats = false;
+    SaveConfig(*next);
+    EXPECT_NE(Read().find("\"Allow Cheats\": false"), std::string::npos);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SettingsTest, WhatAFileHeldIsNeverDroppedWithoutACopyAndAWord)
+{
+    const fs::path dotfiles = folder / "dotfiles";
+    struct Case
+    {
+        const char* name;
+        // The text of the file, and where it lies when config.json is a link (relative to it).
+        std::string text;
+        const char* link;
+        std::function<void(Coordinator&)> read;
+        // The problems the box at start names; none, no box and no copy.
+        std::string problems;
+    };
+    const auto played = [](Coordinator& c) {
+        EXPECT_EQ(c.HighestUnlockedLevel, 2);
+        EXPECT_TRUE(c.AllowCheats);
+        EXPECT_TRUE(c.CutsceneCleared["Third Cutscene"]);
+        EXPECT_EQ(c.GetSystem<sSoundSystem>()->MusicVolume, 0.25f);
+    };
+    const Case cases[] = {
+        {"a number beyond any range", PlayedWith("Camera Sensitivity", "1e400"), nullptr,
+         [&](Coordinator& c) {
+             played(c);
+             EXPECT_EQ(sInputSystem::CameraSensitivity(), 15.0f);
+         },
+         "\"Camera Sensitivity\" is out of range"},
+        {"NaN text", PlayedWith("All Vol", "NaN"), nullptr,
+         [&](Coordinator& c) {
+             played(c);
+             EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 1.0f);
+         },
+         "\"All Vol\" is out of range"},
+        {"every value quoted", EveryValueQuoted(), nullptr,
+         [](Coordinator& c) {
+             EXPECT_EQ(c.HighestUnlockedLevel, 0);
+             EXPECT_FALSE(c.AllowCheats);
+             EXPECT_EQ(c.CurrentScene, "Resources/Level_Farmhouse.json");
+         },
+         "\"wWidth\" is not a positive whole number; \"wHeight\" is not a positive whole number; "
+         "\"PeformanceOutput\" is not true or false; \"EnableFullScreen\" is not true or false; \"All Vol\" is "
+         "not a number; \"BGM Vol\" is not a number; \"SFX Vol\" is not a number; \"Unlocked Farmhouse\" is not true "
+         "or false; "
+         "and 11 more"},
+        {"a key given twice",
+         Replaced(PlayedText, "\"Unlocked TownHall\": false,",
+                  "\"Unlocked TownHall\": false,\n    \"Unlocked TownHall\": true,"),
+         nullptr,
+         [&](Coordinator& c) {
+             EXPECT_TRUE(c.LevelUnlocked[3]) << "the last one counts";
+             EXPECT_EQ(c.HighestUnlockedLevel, 3);
+         },
+         "\"Unlocked TownHall\" appears more than once (the last one counts)"},
+        {"unknown keys",
+         Replaced(PlayedText, "{\n", "{\n    \"Hard Mode\": true,\n    \"Best\\u0001Times\": [12, 14],\n"),
+         nullptr, played, "\"Hard Mode\" is not a setting; \"Best?Times\" is not a setting"},
+        {"a link to the file", PlayedText, "../dotfiles/settings.json", played, ""},
+        {"a link to no file yet", "", "../dotfiles/settings.json",
+         [](Coordinator& c) { EXPECT_EQ(c.HighestUnlockedLevel, 0); }, ""},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(folder);
+        Reset();
+        boxes.clear();
+        coordinator = NewCoordinator();
+        fs::create_directories(file.parent_path());
+        fs::create_directories(dotfiles);
+        const fs::path holder = test.link != nullptr ? file.parent_path() / test.link : file;
+        if (test.link != nullptr)
+            fs::create_symlink(test.link, file);
+        if (!test.text.empty())
+            std::ofstream(holder, std::ios::binary) << test.text;
+
+        LoadConfigAt(file, *coordinator);
+        test.read(*coordinator);
+        const fs::path kept = fs::path(file) += ".damaged";
+        if (test.problems.empty())
+        {
+            EXPECT_TRUE(boxes.empty()) << boxes[0];
+            EXPECT_FALSE(fs::exists(kept));
+        }
+        else
+        {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], UnusableBox(file, test.problems));
+            EXPECT_EQ(ReadFile(kept), test.text);
+        }
+
+        // The player changes a setting, not the progress; the save keeps all the file held or
+        // the copy holds it.
+        sInputSystem::CameraSensitivity() = 30.0f;
+        SaveConfig(*coordinator);
+        EXPECT_EQ(boxes.size(), test.problems.empty() ? 0u : 1u);
+        const std::string saved = ReadFile(holder);
+        rapidjson::Document written;
+        ASSERT_TRUE(Json::ParseText(saved, written).empty()) << saved;
+        EXPECT_EQ(written["Camera Sensitivity"].GetDouble(), 30.0);
+        for (const char* key : ProgressKeys)
+        {
+            const std::string name = "\"" + std::string(key) + "\": ";
+            const bool held = test.text.find(name + "true") != std::string::npos ||
+                              test.text.find(name + "\"true\"") != std::string::npos;
+            if (held && !written[key].IsTrue())
+                EXPECT_EQ(ReadFile(kept), test.text) << key << " was dropped without a copy";
+        }
+        if (test.link != nullptr)
+        {
+            EXPECT_TRUE(fs::is_symlink(file)) << "written through the link";
+            EXPECT_EQ(Names(dotfiles), std::set<std::string>{"settings.json"});
+        }
+        EXPECT_EQ(Names(file.parent_path()).count("config.json"), 1u);
+        EXPECT_EQ(Names(file.parent_path()).size(), test.problems.empty() ? 1u : 2u) << "no temporary file is left";
+    }
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeKeptAsideIsNeverSavedOver)
+{
+    const std::string text = PlayedWith("Camera Sensitivity", "1e400");
+    Write(text);
+    const fs::path kept = fs::path(file) += ".damaged";
+    fs::create_directories(kept / "inside");
+    LoadConfigAt(file, *coordinator);
+    EXPECT_TRUE(coordinator->AllowCheats) << "the game plays on what it could read";
+    coordinator->AllowCheats = false;
+    SaveConfig(*coordinator);
+    EXPECT_EQ(Read(), text);
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string what =
+        "\"Camera Sensitivity\" is out of range. Those keys read as their defaults.\nIt cannot be kept as " +
+        kept.string() + " (";
+    EXPECT_NE(boxes[0].find(what), std::string::npos) << boxes[0];
+    const std::string stays = "), so the game saves no settings this run: the file stays as it is at " + file.string();
+    EXPECT_NE(boxes[0].find(stays + "."), std::string::npos)
+        << boxes[0];
+}
+
+TEST_F(SettingsTest, AFailedSaveSaysWhyOnceAndTheNextSaveTriesAgain)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> mend;
+        // What the box says after "The settings cannot be saved to <file>: ".
+        std::string why;
+    };
+    const fs::path settingsFolder = file.parent_path();
+    const Case cases[] = {
+        {"a folder the player cannot write",
+         [&] {
+             using fs::perms;
+             fs::permissions(settingsFolder, perms::owner_read | perms::owner_exec | perms::group_read |
+                                                 perms::group_exec | perms::others_read | perms::others_exec);
+         },
+         [&] { fs::permissions(settingsFolder, fs::perms::owner_all); },
+         "cannot create a file in " + settingsFolder.string() + ": Permission denied"},
+        {"a link into a folder that is gone",
+         [&] {
+             fs::rename(file, folder / "elsewhere.json");
+             fs::create_symlink("../gone/settings.json", file);
+         },
+         [&] { fs::create_directories(folder / "gone"); },
+         "cannot create a file in " + (settingsFolder / "../gone").string() + ": No such file or directory"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(folder);
+        Reset();
+        boxes.clear();
+        Write(PlayedText);
+        coordinator = NewCoordinator();
+        LoadConfigAt(file, *coordinator);
+        test.make();
+        const std::set<std::string> names = Names(settingsFolder);
+        {
+            const UnprivilegedFiles player;
+            ASSERT_TRUE(player.Unprivileged());
+            coordinator->AllowCheats = false;
+            SaveConfig(*coordinator);
+            SaveConfig(*coordinator);
+        }
+        ASSERT_EQ(boxes.size(), 1u) << "one box for saves failing in a row";
+        EXPECT_EQ(boxes[0], "SETTINGS ERROR\nThe settings cannot be saved to " + file.string() + ": " + test.why +
+                                ".\nThe game plays on and tries again at the next save; the file keeps what it held "
+                                "before.");
+        EXPECT_EQ(Names(settingsFolder), names);
+        if (!fs::is_symlink(file))
+            EXPECT_EQ(Read(), PlayedText);
+
+        test.mend();
+        SaveConfig(*coordinator);
+        EXPECT_NE(Read().find("\"Allow Cheats\": false"), std::string::npos);
+        EXPECT_EQ(boxes.size(), 1u);
+    }
+}
+
+TEST_F(SettingsTest, AFileOverAMegabyteIsNoSettingsFile)
+{
+    for (const std::size_t size : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1})
+    {
+        SCOPED_TRACE(size);
+        Reset();
+        boxes.clear();
+        coordinator = NewCoordinator();
+        std::string text = PlayedText;
+        text.resize(size, ' ');
+        Write(text);
+        LoadConfigAt(file, *coordinator);
+        if (size == std::size_t{1} << 20)
+        {
+            EXPECT_TRUE(coordinator->AllowCheats);
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        EXPECT_FALSE(coordinator->AllowCheats);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "SETTINGS ERROR\nThe settings file " + file.string() +
+                                " is larger than 1048576 bytes: the game starts on the default settings.\nThe file "
+                                "as it was is kept as " + file.string() + ".damaged.");
+        EXPECT_EQ(fs::file_size(fs::path(file) += ".damaged"), size) << "kept whole";
+    }
+}
