@@ -84,8 +84,10 @@ void CrowdOf250MoversInOneCellPerTouchingPair(benchmark::State& state)
         scene.world.collision->Update(coordinator);
     }
     state.counters["pairs"] = pairs;
-    state.counters["per_pair"] =
-        benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Seconds per touching pair: the step's time divided by the pairs.
+    const auto perPair = benchmark::Counter::Flags(benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+    state.counters["per_pair"] = benchmark::Counter(static_cast<double>(pairs), perPair);
 }
 BENCHMARK(CrowdOf250MoversInOneCellPerTouchingPair)->Unit(benchmark::kMicrosecond);
 

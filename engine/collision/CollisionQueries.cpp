@@ -222,6 +222,7 @@ bool RayMeetsCollider(const Ray& ray, const PhysicsCollision& collision, Vector2
         normal = {static_cast<float>(dx / length), static_cast<float>(dy / length)};
     return true;
 }
+
 // Of a cast's band candidates, those whose reach may meet the segment (with contacts: the ray's
 // test), or is not known: the only ones the exact tests can accept.
 EntityBits NarrowAlongSegment(const GridSpec& grid, const Vector2& from, const Vector2& to, bool contacts,

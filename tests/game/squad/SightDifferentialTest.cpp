@@ -75,7 +75,8 @@ struct SightWorld
                 world.TransformOf(e).rotation = Uniform(0.0f, 3.1f);
                 break;
             default:
-                e = world.Collider("Zone", ColliderCircle, at, {size.x, size.x}, {}, {i % 12 == 5 ? "PICKUP" : "ATRIG"});
+                e = world.Collider("Zone", ColliderCircle, at, {size.x, size.x}, {},
+                                   {i % 12 == 5 ? "PICKUP" : "ATRIG"});
                 world.CollisionOf(e).isTrigger = i % 12 != 5;
                 break;
             }
