@@ -3,7 +3,8 @@
 // invulnerable, roused and sent after the nearest soldier, and a grenade or molotov thrown every
 // 45 frames, so the squad shoots without pause while zombies claw at it and fire burns. After the
 // crowd has closed in, each frame is measured twice over: the systems' updates without the
-// drawing (input to fonts, then the frame's pause and destroy queues; targets 2 ms), and the whole
+// drawing (input to fonts, then the frame's pause and destroy queues; targets 2 ms; on the clock
+// and as the main thread's processor time, after the last frame's drawing has ended), and the whole
 // frame from swap to swap (target 16.7 ms). Counters give the medians in milliseconds with what
 // the frames held (zombies chasing or attacking, soldiers shooting, explosives and damage areas
 // alive, entities) and the resident memory with the level running (target 256 MB).
@@ -43,6 +44,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 // Last: Xlib's macros would break the headers above.
@@ -65,6 +67,14 @@ double Median(std::vector<double> values)
 double Milliseconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The processor time the calling thread has used, in milliseconds.
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1.0e3 + static_cast<double>(now.tv_nsec) * 1.0e-6;
 }
 
 int FromEnvironment(const char* name, int fallback)
@@ -167,29 +177,50 @@ public:
         coordinator->Update();
     }
 
-    // One frame as Coordinator::Update runs it (the window is in front; no scene swap comes),
-    // with the systems' updates timed apart from the drawing. The milliseconds without drawing.
-    double TimedFrameWithoutDrawing()
+    // The milliseconds of one frame's updates without the drawing: on the clock, and on the main
+    // thread's own processor time (what the updates cost, whatever else the machine runs).
+    struct UpdateTimes
     {
+        double wall = 0.0;
+        double thread = 0.0;
+    };
+
+    // One frame as Coordinator::Update runs it (the window is in front; no scene swap comes),
+    // with the systems' updates timed apart from the drawing.
+    UpdateTimes TimedFrameWithoutDrawing()
+    {
+        // The software renderer may still be shading the last frame on its own threads: let it
+        // finish first, so that the updates do not share the processors with it.
+        glFinish();
         clock.Tick(now, *coordinator);
         now += FrameClock::FixedStep;
         Coordinator& c = *coordinator;
-        double spent = 0.0;
         const Clock::time_point started = Clock::now();
+        const double threadStarted = ThreadMilliseconds();
         Clock::time_point drawStart = started;
         Clock::time_point drawEnd = started;
+        double threadDrawStart = threadStarted;
+        double threadDrawEnd = threadStarted;
         c.SystemManager.ForEachSystem([&](const std::string& name, sSystemBase& system) {
             const bool drawing = name.find("sRendererSystem") != std::string::npos;
             if (drawing)
+            {
                 drawStart = Clock::now();
+                threadDrawStart = ThreadMilliseconds();
+            }
             system.Update(c);
             if (drawing)
+            {
+                threadDrawEnd = ThreadMilliseconds();
                 drawEnd = Clock::now();
+            }
         });
         c.PauseQueue.Apply(c);
         c.ProcessDestroyedEntities();
-        spent = Milliseconds(started, Clock::now()) - Milliseconds(drawStart, drawEnd);
-        // The software renderer finishes the frame on its own threads; let it, outside the timing.
+        UpdateTimes spent;
+        spent.thread = ThreadMilliseconds() - threadStarted - (threadDrawEnd - threadDrawStart);
+        spent.wall = Milliseconds(started, Clock::now()) - Milliseconds(drawStart, drawEnd);
+        // The drawing goes on on the renderer's threads; let it end outside the timing.
         glFinish();
         return spent;
     }
@@ -360,6 +391,7 @@ void Busiest(benchmark::State& state, const std::string& level)
     }
     const int frames = FromEnvironment("DUSKVANE_BUSY_FRAMES", 240);
     std::vector<double> updates;
+    std::vector<double> updatesOnThread;
     std::vector<double> wholeFrames;
     Crowd crowd;
     double resident = 0.0;
@@ -382,7 +414,9 @@ void Busiest(benchmark::State& state, const std::string& level)
             battle.Frame();
         for (int i = 0; i < frames; ++i)
         {
-            updates.push_back(game->TimedFrameWithoutDrawing());
+            const Game::UpdateTimes spent = game->TimedFrameWithoutDrawing();
+            updates.push_back(spent.wall);
+            updatesOnThread.push_back(spent.thread);
             battle.Frame();
         }
         Clock::time_point last = Clock::now();
@@ -397,6 +431,7 @@ void Busiest(benchmark::State& state, const std::string& level)
         resident = StatusMegabytes("VmRSS:");
     }
     state.counters["update_ms"] = Median(updates);
+    state.counters["update_cpu_ms"] = Median(updatesOnThread);
     state.counters["frame_ms"] = Median(wholeFrames);
     state.counters["resident_MB"] = resident;
     state.counters["hunting"] = crowd.hunting;

@@ -1,12 +1,13 @@
 // The engine side by side with established peers, on the same scenes in one process: the
-// collision queries and the crowd step against Box2D 2.4's dynamic AABB tree, and the path search
-// against Boost Graph's A* with the same costs, heuristic and round cap.
+// collision queries and the crowd step against Box2D 2.4's dynamic AABB tree, the level's
+// collision step against a Box2D world's step (timing only), and the path search against Boost
+// Graph's A* with the same costs, heuristic and round cap.
 //
 // Each benchmark iteration is one round: a batch of operations timed on the engine and then on
-// the peer (the two take turns at going first), after which the answers of both are compared;
-// any disagreement stops the benchmark with an error. The counters give the median time per
-// operation of each side ("engine_us", "peer_us") and the median of the rounds' ratios
-// ("ratio" = engine / peer; below 1 the engine is faster).
+// the peer (the two take turns at going first), after which the answers of both are compared
+// where they answer alike; any disagreement stops the benchmark with an error. The counters give
+// the median time per operation of each side ("engine_us", "peer_us") and the median of the
+// rounds' ratios ("ratio" = engine / peer; below 1 the engine is faster).
 // Run from a Release build: ./bench/bench_PeerBench
 #include "bench/PhysicsScenes.h"
 #include "engine/collision/ColliderPlacement.h"
@@ -18,7 +19,7 @@
 #include "game/squad/bUniqueGrid.h"
 
 #include <benchmark/benchmark.h>
-#include <box2d/b2_dynamic_tree.h>
+#include <box2d/box2d.h>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 
@@ -509,6 +510,114 @@ void CrowdOf250InOneCellSideBySide(benchmark::State& state)
     timing.Report(state);
 }
 BENCHMARK(CrowdOf250InOneCellSideBySide)->Iterations(600);
+
+// The level scene (700 resting colliders, 300 movers) stepped by the engine, collision then
+// movement, and the same bodies stepped by a Box2D world at 32 pixels to the metre: walls and
+// posts static, zones static (sensors where they are triggers), movers dynamic where the engine
+// pushes them and kinematic where it does not, no gravity. The two do not answer alike (Box2D
+// solves contacts its own way), so only the time is compared: one fixed step on each side.
+constexpr float PixelsPerMetre = 32.0f;
+
+struct BoxWorld
+{
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    std::vector<b2Body*> bodies;
+    std::vector<b2Vec2> positions;
+    std::vector<b2Vec2> velocities;
+    std::vector<float> angles;
+
+    explicit BoxWorld(PhysicsScene& scene)
+    {
+        for (Entity e : scene.all)
+        {
+            const PhysicsCollision& collision = scene.world.CollisionOf(e);
+            const Transform& transform = scene.world.TransformOf(e);
+            const Vector2 velocity = scene.world.MovementOf(e).velocity;
+            const bool moving = velocity.x != 0.0f || velocity.y != 0.0f;
+            b2BodyDef body;
+            body.type = !moving ? b2_staticBody : collision.isMovable ? b2_dynamicBody : b2_kinematicBody;
+            body.position.Set(transform.position.x / PixelsPerMetre, transform.position.y / PixelsPerMetre);
+            body.angle = transform.rotation;
+            body.linearVelocity.Set(velocity.x / PixelsPerMetre, velocity.y / PixelsPerMetre);
+            body.fixedRotation = true;
+            b2Body* made = world.CreateBody(&body);
+            const Vector2 size = collision.shapeData.size;
+            b2FixtureDef fixture;
+            fixture.density = 1.0f;
+            fixture.friction = 0.0f;
+            fixture.isSensor = collision.isTrigger;
+            b2CircleShape circle;
+            b2PolygonShape box;
+            b2EdgeShape edge;
+            if (collision.colliderType == ColliderCircle)
+            {
+                circle.m_radius = collision.shapeData.radius / PixelsPerMetre;
+                fixture.shape = &circle;
+            }
+            else if (collision.colliderType == ColliderRectangle)
+            {
+                box.SetAsBox(size.x * 0.5f / PixelsPerMetre, size.y * 0.5f / PixelsPerMetre);
+                fixture.shape = &box;
+            }
+            else
+            {
+                const float half = size.x * 0.5f / PixelsPerMetre;
+                edge.SetTwoSided(b2Vec2(-half, 0.0f), b2Vec2(half, 0.0f));
+                fixture.shape = &edge;
+            }
+            made->CreateFixture(&fixture);
+            bodies.push_back(made);
+            positions.push_back(made->GetPosition());
+            velocities.push_back(made->GetLinearVelocity());
+            angles.push_back(made->GetAngle());
+        }
+    }
+
+    void Restore()
+    {
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+        {
+            if (bodies[i]->GetType() == b2_staticBody)
+                continue;
+            bodies[i]->SetTransform(positions[i], angles[i]);
+            bodies[i]->SetLinearVelocity(velocities[i]);
+        }
+    }
+
+    void Step() { world.Step(StepSeconds, 8, 3); }
+};
+
+void CollisionStepAt32PixelsPerMetreSideBySide(benchmark::State& state)
+{
+    PhysicsScene engine(42);
+    engine.BuildLevel();
+    engine.Keep();
+    BoxWorld peer(engine);
+    Coordinator& coordinator = engine.world.coordinator;
+    coordinator.StepCount = 1;
+    // Three steps from the same start each round, as in the crowd above.
+    constexpr int StepsPerRound = 3;
+    int step = 0;
+    SideBySide timing(1);
+    for (auto _ : state)
+    {
+        if (step % StepsPerRound == 0)
+        {
+            engine.Restore();
+            peer.Restore();
+        }
+        ++step;
+        timing.Round(
+            [&] {
+                engine.world.collision->Update(coordinator);
+                engine.world.movement->Update(coordinator);
+            },
+            [&] { peer.Step(); });
+    }
+    timing.Report(state);
+    state.counters["contacts_peer"] = static_cast<double>(peer.world.GetContactCount());
+}
+BENCHMARK(CollisionStepAt32PixelsPerMetreSideBySide)->Iterations(600);
 
 // --- Paths -----------------------------------------------------------------------------------------
 

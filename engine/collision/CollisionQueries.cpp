@@ -222,6 +222,75 @@ bool RayMeetsCollider(const Ray& ray, const PhysicsCollision& collision, Vector2
         normal = {static_cast<float>(dx / length), static_cast<float>(dy / length)};
     return true;
 }
+
+// Of a cast's band candidates, those whose reach may meet the segment (with contacts: the ray's
+// test), or is not known: the only ones the exact tests can accept.
+EntityBits NarrowAlongSegment(const GridSpec& grid, const Vector2& from, const Vector2& to, bool contacts,
+                              const EntityBits& candidates)
+{
+    if (!Usable(from) || !Usable(to))
+        return candidates;
+    const float magnitude = std::max({std::abs(from.x), std::abs(from.y), std::abs(to.x), std::abs(to.y)});
+    const Vector2 along = {to.x - from.x, to.y - from.y};
+    const float length = static_cast<float>(Length(along));
+    // Lines nearly parallel to the cast are tested exactly wherever they lie: there the crossing
+    // test rounds without bound.
+    EntityBits parallel;
+    float margin = Room(magnitude + 2.0f * ReachIndex::WideExtent);
+    if (contacts)
+        margin += RayCircleRoom(length, ReachIndex::WideExtent);
+    else
+        parallel = grid.ParallelLines(along);
+    EntityBits near = grid.ReachAlong(from, to, margin);
+    near |= parallel;
+    const EntityBits narrowed = NarrowCandidates(grid, candidates, near);
+    const SegmentNearReach nearSegment(from, to);
+
+    // The cast's line, for lines nearly parallel to it: the crossing test can take such a line for
+    // crossing only when it lies within a tenth of its length (plus rounding) of the cast's line.
+    const double lineLength = Length(along);
+    const float normalX = lineLength > 0.0 ? static_cast<float>(-along.y / lineLength) : 0.0f;
+    const float normalY = lineLength > 0.0 ? static_cast<float>(along.x / lineLength) : 0.0f;
+    auto farFromLine = [&](const GridSpec::Box& reach, float room) {
+        if (lineLength == 0.0)
+            return false;
+        const float reachOut = 0.25f * Extent(reach) + room;
+        float lowest = std::numeric_limits<float>::infinity();
+        float highest = -lowest;
+        for (const Vector2& corner : {Vector2{reach.minX, reach.minY}, Vector2{reach.maxX, reach.minY},
+                                      Vector2{reach.minX, reach.maxY}, Vector2{reach.maxX, reach.maxY}})
+        {
+            const float side = normalX * (corner.x - from.x) + normalY * (corner.y - from.y);
+            lowest = std::min(lowest, side);
+            highest = std::max(highest, side);
+        }
+        return lowest > reachOut || highest < -reachOut;
+    };
+    EntityBits kept = narrowed;
+    narrowed.ForEach([&](Entity entity) {
+        if (!grid.KnowsReach(entity))
+            return;
+        const GridSpec::Box& reach = grid.ReachOf(entity);
+        if (parallel.Test(entity))
+        {
+            if (farFromLine(reach, Room(std::max(magnitude, Magnitude(reach)))))
+                kept.Reset(entity);
+            return;
+        }
+        // Contact casts drop line colliders whatever their place.
+        if (contacts && grid.IsLineReach(entity))
+        {
+            kept.Reset(entity);
+            return;
+        }
+        float room = Room(std::max(magnitude, Magnitude(reach)));
+        if (contacts)
+            room += RayCircleRoom(length, Extent(reach));
+        if (!nearSegment(reach, room))
+            kept.Reset(entity);
+    });
+    return kept;
+}
 }
 
 bool BoxMeetsCollider(const Vector2& centre, const Vector2& size, const PhysicsCollision& collision)
@@ -255,32 +324,40 @@ void FilterByCircle(Coordinator& coordinator, const Vector2& centre, float radiu
     candidates.erase(kept, candidates.end());
 }
 
-std::vector<Entity> OverlapCircle(Coordinator& coordinator, const GridSpec& grid, const Vector2& centre, float radius,
-                                  const std::vector<std::string>& tags)
+EntityBits CircleQueryCandidates(const GridSpec& grid, const Vector2& centre, float radius)
 {
     if (IsNaN(centre) || std::isnan(radius))
         return {};
     EntityBits candidates = grid.CircleCandidates(centre, radius);
     // A negative radius still reaches as far as its size on either side.
     const float extent = std::abs(radius);
-    const bool narrow = Usable(centre) && ReachIndex::Usable(extent);
+    if (!Usable(centre) || !ReachIndex::Usable(extent))
+        return candidates;
     const float magnitude = std::max(std::abs(centre.x), std::abs(centre.y)) + extent;
-    if (narrow)
-        candidates = NarrowCandidates(
-            grid, candidates,
-            grid.ReachNear({centre.x - extent, centre.y - extent, centre.x + extent, centre.y + extent},
-                           Room(magnitude + 2.0f * ReachIndex::WideExtent)));
+    EntityBits narrowed = NarrowCandidates(
+        grid, candidates,
+        grid.ReachNear({centre.x - extent, centre.y - extent, centre.x + extent, centre.y + extent},
+                       Room(magnitude + 2.0f * ReachIndex::WideExtent)));
+    EntityBits kept = narrowed;
+    narrowed.ForEach([&](Entity entity) {
+        if (!grid.KnowsReach(entity))
+            return;
+        const GridSpec::Box& reach = grid.ReachOf(entity);
+        if (!CircleNearReach(centre, extent, Room(std::max(magnitude, Magnitude(reach))), reach))
+            kept.Reset(entity);
+    });
+    return kept;
+}
 
+std::vector<Entity> OverlapCircle(Coordinator& coordinator, const GridSpec& grid, const Vector2& centre, float radius,
+                                  const std::vector<std::string>& tags)
+{
+    if (IsNaN(centre) || std::isnan(radius))
+        return {};
     auto& collisions = coordinator.ComponentManager.GetContainer<PhysicsCollision>();
     auto& identifiers = coordinator.ComponentManager.GetContainer<Identifier>();
     FoundIds found;
-    candidates.ForEach([&](Entity entity) {
-        if (narrow && grid.KnowsReach(entity))
-        {
-            const GridSpec::Box& reach = grid.ReachOf(entity);
-            if (!CircleNearReach(centre, extent, Room(std::max(magnitude, Magnitude(reach))), reach))
-                return;
-        }
+    CircleQueryCandidates(grid, centre, radius).ForEach([&](Entity entity) {
         const PhysicsCollision* collision = collisions.Find(entity);
         if (collision == nullptr || !CircleMeetsCollider(centre, radius, *collision))
             return;
@@ -331,69 +408,13 @@ std::vector<Entity> Raycast(Coordinator& coordinator, const GridSpec& grid, cons
             if (entity < MAX_ENTITIES)
                 candidates.Reset(entity);
     const bool contacts = wantContacts && points != nullptr && normals != nullptr;
-    const bool narrow = Usable(from) && Usable(to);
-    const float magnitude = std::max({std::abs(from.x), std::abs(from.y), std::abs(to.x), std::abs(to.y)});
-    const Vector2 along = {to.x - from.x, to.y - from.y};
-    const float length = static_cast<float>(Length(along));
-    // Lines nearly parallel to the cast are tested exactly wherever they lie: there the crossing
-    // test rounds without bound.
-    EntityBits parallel;
-    if (narrow)
-    {
-        float margin = Room(magnitude + 2.0f * ReachIndex::WideExtent);
-        if (contacts)
-            margin += RayCircleRoom(length, ReachIndex::WideExtent);
-        else
-            parallel = grid.ParallelLines(along);
-        EntityBits near = grid.ReachAlong(from, to, margin);
-        near |= parallel;
-        candidates = NarrowCandidates(grid, candidates, near);
-    }
-    const SegmentNearReach near(from, to);
+    candidates = NarrowAlongSegment(grid, from, to, contacts, candidates);
 
-    const Ray ray = {along, from};
+    const Ray ray = {{to.x - from.x, to.y - from.y}, from};
     auto& collisions = coordinator.ComponentManager.GetContainer<PhysicsCollision>();
     auto& identifiers = coordinator.ComponentManager.GetContainer<Identifier>();
     FoundIds found;
-    // The cast's line, for lines nearly parallel to it: the crossing test can take such a line for
-    // crossing only when it lies within a tenth of its length (plus rounding) of the cast's line.
-    const double lineLength = Length(along);
-    const float normalX = lineLength > 0.0 ? static_cast<float>(-along.y / lineLength) : 0.0f;
-    const float normalY = lineLength > 0.0 ? static_cast<float>(along.x / lineLength) : 0.0f;
-    auto farFromLine = [&](const GridSpec::Box& reach, float room) {
-        if (lineLength == 0.0)
-            return false;
-        const float reachOut = 0.25f * Extent(reach) + room;
-        float lowest = std::numeric_limits<float>::infinity();
-        float highest = -lowest;
-        for (const Vector2& corner : {Vector2{reach.minX, reach.minY}, Vector2{reach.maxX, reach.minY},
-                                      Vector2{reach.minX, reach.maxY}, Vector2{reach.maxX, reach.maxY}})
-        {
-            const float side = normalX * (corner.x - from.x) + normalY * (corner.y - from.y);
-            lowest = std::min(lowest, side);
-            highest = std::max(highest, side);
-        }
-        return lowest > reachOut || highest < -reachOut;
-    };
     candidates.ForEach([&](Entity entity) {
-        if (narrow && parallel.Test(entity) && grid.KnowsReach(entity))
-        {
-            const GridSpec::Box& reach = grid.ReachOf(entity);
-            if (farFromLine(reach, Room(std::max(magnitude, Magnitude(reach)))))
-                return;
-        }
-        else if (narrow && grid.KnowsReach(entity))
-        {
-            // Contact casts drop line colliders whatever their place.
-            if (contacts && grid.IsLineReach(entity))
-                return;
-            const GridSpec::Box& reach = grid.ReachOf(entity);
-            float room = Room(std::max(magnitude, Magnitude(reach)));
-            if (contacts)
-                room += RayCircleRoom(length, Extent(reach));
-            if (!near(reach, room))
-                return;
-        }
         const PhysicsCollision* collision = collisions.Find(entity);
         if (collision == nullptr)
             return;
@@ -411,4 +432,11 @@ std::vector<Entity> Raycast(Coordinator& coordinator, const GridSpec& grid, cons
         found.Add(entity);
     });
     return found.Take();
+}
+
+EntityBits SegmentQueryCandidates(const GridSpec& grid, const Vector2& from, const Vector2& to)
+{
+    if (IsNaN(from) || IsNaN(to))
+        return {};
+    return NarrowAlongSegment(grid, from, to, false, grid.SegmentCandidates(from, to));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/collision/EntityBits.h"
 #include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
 
@@ -19,6 +20,10 @@ class PhysicsCollision;
 std::vector<Entity> OverlapCircle(Coordinator& coordinator, const GridSpec& grid, const Vector2& centre, float radius,
                                   const std::vector<std::string>& tags);
 
+// The ids OverlapCircle tests exactly: those of the bands the circle touches whose reach may meet
+// it, or is not known. Every id its exact test accepts is among them.
+EntityBits CircleQueryCandidates(const GridSpec& grid, const Vector2& centre, float radius);
+
 // Keeps, in order, the candidates that OverlapCircle's exact test accepts.
 void FilterByCircle(Coordinator& coordinator, const Vector2& centre, float radius, std::vector<Entity>& candidates,
                     const std::vector<std::string>& tags);
@@ -35,6 +40,10 @@ std::vector<Entity> Raycast(Coordinator& coordinator, const GridSpec& grid, cons
                             const std::set<Entity>* ignore = nullptr, bool wantContacts = false,
                             std::vector<Vector2>* points = nullptr, std::vector<Vector2>* normals = nullptr,
                             const std::set<std::string>* tags = nullptr);
+
+// The ids a cast without contacts tests exactly (before any are ignored): those of the bands the
+// segment crosses whose reach may meet it, or is not known.
+EntityBits SegmentQueryCandidates(const GridSpec& grid, const Vector2& from, const Vector2& to);
 
 // Keeps, in order, the candidates the segment crosses (see Raycast), appending contacts when
 // wantContacts is set and both vectors are given.

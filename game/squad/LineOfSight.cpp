@@ -43,6 +43,12 @@ const Vector2* PositionOf(Coordinator& coordinator, Entity entity)
 }
 }
 
+bool& SightQueriesWalkWholeBands()
+{
+    static bool wholeBands = false;
+    return wholeBands;
+}
+
 const std::vector<Entity>& SegmentHits(Coordinator& coordinator, const GridSpec& grid, const Vector2& from,
                                        const Vector2& to, Entity ignoreA, Entity ignoreB)
 {
@@ -50,7 +56,8 @@ const std::vector<Entity>& SegmentHits(Coordinator& coordinator, const GridSpec&
     hits.clear();
     if (std::isnan(from.x) || std::isnan(from.y) || std::isnan(to.x) || std::isnan(to.y))
         return hits;
-    EntityBits candidates = grid.SegmentCandidates(from, to);
+    EntityBits candidates =
+        SightQueriesWalkWholeBands() ? grid.SegmentCandidates(from, to) : SegmentQueryCandidates(grid, from, to);
     for (Entity ignored : {ignoreA, ignoreB})
         if (ignored < MAX_ENTITIES)
             candidates.Reset(ignored);
@@ -65,7 +72,9 @@ void CircleHits(Coordinator& coordinator, const GridSpec& grid, const Vector2& c
     found.clear();
     if (std::isnan(centre.x) || std::isnan(centre.y) || std::isnan(radius))
         return;
-    grid.CircleCandidates(centre, radius).ForEach([&](Entity entity) { found.push_back(entity); });
+    const EntityBits candidates = SightQueriesWalkWholeBands() ? grid.CircleCandidates(centre, radius)
+                                                               : CircleQueryCandidates(grid, centre, radius);
+    candidates.ForEach([&](Entity entity) { found.push_back(entity); });
     FilterByCircle(coordinator, centre, radius, found, tags);
 }
 

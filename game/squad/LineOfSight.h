@@ -25,6 +25,11 @@ const std::vector<Entity>& SegmentHits(Coordinator& coordinator, const GridSpec&
 void CircleHits(Coordinator& coordinator, const GridSpec& grid, const Vector2& centre, float radius,
                 const std::vector<std::string>& tags, std::vector<Entity>& found);
 
+// Set, SegmentHits and CircleHits test every id of the grid bands they touch, as they were first
+// written, instead of only the ids whose collider can lie near the shape: the same answers, at a
+// cost that grows with everything in those bands. Tests compare the two; the game leaves it unset.
+bool& SightQueriesWalkWholeBands();
+
 // The zombies' two views. Both cast one segment through a collision grid and never count the
 // entities at its two ends as blockers, even when the segment starts inside their colliders; a
 // segment of zero length is open.

@@ -114,11 +114,6 @@ void bZombieBehaviour::Update(Coordinator& coordinator)
 
 void bZombieBehaviour::ChooseTarget(Coordinator& coordinator, const Vector2& position)
 {
-    if (coordinator.BroadphaseGrid)
-        CircleHits(coordinator, *coordinator.BroadphaseGrid, position, TriggerRange, SoldierTags(), candidates);
-    else
-        candidates.clear();
-
     if (Target != NO_ENTITY)
     {
         // A soldier close by is let go and chosen afresh next frame; one beyond the range is
@@ -130,6 +125,11 @@ void bZombieBehaviour::ChooseTarget(Coordinator& coordinator, const Vector2& pos
             Target = NO_ENTITY;
         return;
     }
+    // Only a zombie without a target looks around.
+    if (coordinator.BroadphaseGrid)
+        CircleHits(coordinator, *coordinator.BroadphaseGrid, position, TriggerRange, SoldierTags(), candidates);
+    else
+        candidates.clear();
     if (candidates.empty())
     {
         if (PhysicsMovement* movement = coordinator.GetComponent<PhysicsMovement>(entity))
