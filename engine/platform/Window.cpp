@@ -4,6 +4,7 @@
 #include "engine/platform/WindowFit.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/GraphicsDriver.h"
+#include "engine/platform/native/PressLatch.h"
 #include "engine/platform/native/WindowBackdrop.h"
 
 #include <GL/glew.h>
@@ -89,6 +90,7 @@ bool CreateWindowContext(int width, int height, std::string title)
     WindowState::height = height;
     WindowState::title = std::move(title);
     WindowState::pendingGlfwError.clear();
+    PressLatch::Clear();
 
     if (glfwInit() == GLFW_FALSE)
         Assert("GLFW init has failed - abort program!!!");
@@ -137,6 +139,8 @@ bool CreateWindowContext(int width, int height, std::string title)
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     glfwSwapInterval(1);
     glfwSetWindowFocusCallback(window, OnWindowFocus);
+    glfwSetKeyCallback(window, PressLatch::OnKey);
+    glfwSetMouseButtonCallback(window, PressLatch::OnMouseButton);
     RaisePendingGlfwError();
 
     FitWindowWithFrame(window);
@@ -203,6 +207,7 @@ void DestroyWindowContext()
     glfwSetErrorCallback(nullptr);
     WindowState::glfwReady = false;
     WindowState::window = nullptr;
+    PressLatch::Clear();
     // Nothing can be raised once GLFW is gone.
     WindowState::pendingGlfwError.clear();
 }
@@ -237,6 +242,8 @@ void OnScroll(GLFWwindow*, double, double yOffset)
     WindowState::wheelOffset = static_cast<std::int32_t>(yOffset);
 }
 
-void OnWindowFocus(GLFWwindow*, int)
+void OnWindowFocus(GLFWwindow*, int focused)
 {
+    if (focused == GLFW_TRUE)
+        PressLatch::Clear();
 }
