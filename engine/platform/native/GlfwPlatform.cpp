@@ -36,9 +36,9 @@ double GlfwPlatform::Now()
 
 void GlfwPlatform::PollEvents()
 {
-    if (!WindowState::glfwReady)
-        return;
-    glfwPollEvents();
+    if (WindowState::glfwReady)
+        glfwPollEvents();
+    // Without a window every key reads up.
     TakeSnapshot();
     RaisePendingGlfwError();
 }
