@@ -7,10 +7,9 @@ struct GLFWwindow;
 // its current mode when WindowState::fullScreen is set, else a window whose client area is the
 // stored size fitted to the monitor's work area; see FitWindowToWorkArea), installs its
 // callbacks (the key and mouse button callbacks latch presses, engine/platform/native/PressLatch.h),
-// asks for the input focus once and
-// loads the OpenGL entry points. Returns false when the window could not be created and GLFW
-// gave no reason; every reported failure (a GLFW error, GLEW, a driver without OpenGL 4.5) is an
-// assert.
+// asks for the input focus once and loads the OpenGL entry points. Returns false when the window
+// could not be created and GLFW gave no reason; every reported failure (a GLFW error, GLEW, a
+// driver without OpenGL 4.5) is an assert.
 bool CreateWindowContext(int width, int height, std::string title);
 
 // Moves the window over the primary monitor at its current mode, or back to a window near the
