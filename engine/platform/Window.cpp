@@ -97,6 +97,9 @@ bool CreateWindowContext(int width, int height, std::string title)
     WindowState::glfwReady = true;
     glfwSetErrorCallback(GlfwErrorCallback);
 
+    // Only the hints below count, whatever an earlier window of the process asked for (a hidden
+    // window would never take the focus).
+    glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 5);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);

@@ -57,15 +57,11 @@ struct WindowInputTest : testing::Test
         for (int code : Coordinator::KeyCodes)
             coordinator.KeyStates.emplace(code, 0);
         hands->MovePointer(left + 320, top + 240);
-        // The window asks for the focus once as it opens; on a busy machine that can come before
-        // the server shows it, so the test asks again.
-        for (int frame = 0; frame < 500 && coordinator.Unfocused; ++frame)
+        for (int frame = 0; frame < 200 && coordinator.Unfocused; ++frame)
         {
             Frame();
-            if (!coordinator.Unfocused)
-                break;
-            glfwFocusWindow(WindowState::window);
-            glfwWaitEventsTimeout(0.01);
+            if (coordinator.Unfocused)
+                glfwWaitEventsTimeout(0.01);
         }
         ASSERT_FALSE(coordinator.Unfocused) << "the window never came to the front";
         int revert = 0;
