@@ -4,6 +4,7 @@
 #include "engine/platform/WindowFit.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/GraphicsDriver.h"
+#include "engine/platform/native/PressLatch.h"
 #include "engine/platform/native/WindowBackdrop.h"
 
 #include <GL/glew.h>
@@ -89,12 +90,16 @@ bool CreateWindowContext(int width, int height, std::string title)
     WindowState::height = height;
     WindowState::title = std::move(title);
     WindowState::pendingGlfwError.clear();
+    PressLatch::Clear();
 
     if (glfwInit() == GLFW_FALSE)
         Assert("GLFW init has failed - abort program!!!");
     WindowState::glfwReady = true;
     glfwSetErrorCallback(GlfwErrorCallback);
 
+    // Only the hints below count, whatever an earlier window of the process asked for (a hidden
+    // window would never take the focus).
+    glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 5);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -137,6 +142,8 @@ bool CreateWindowContext(int width, int height, std::string title)
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     glfwSwapInterval(1);
     glfwSetWindowFocusCallback(window, OnWindowFocus);
+    glfwSetKeyCallback(window, PressLatch::OnKey);
+    glfwSetMouseButtonCallback(window, PressLatch::OnMouseButton);
     RaisePendingGlfwError();
 
     FitWindowWithFrame(window);
@@ -203,6 +210,7 @@ void DestroyWindowContext()
     glfwSetErrorCallback(nullptr);
     WindowState::glfwReady = false;
     WindowState::window = nullptr;
+    PressLatch::Clear();
     // Nothing can be raised once GLFW is gone.
     WindowState::pendingGlfwError.clear();
 }
@@ -237,6 +245,8 @@ void OnScroll(GLFWwindow*, double, double yOffset)
     WindowState::wheelOffset = static_cast<std::int32_t>(yOffset);
 }
 
-void OnWindowFocus(GLFWwindow*, int)
+void OnWindowFocus(GLFWwindow*, int focused)
 {
+    if (focused == GLFW_TRUE)
+        PressLatch::Clear();
 }

@@ -6,10 +6,10 @@ struct GLFWwindow;
 // Opens the game window with an OpenGL 4.5 core context (full screen over the primary monitor at
 // its current mode when WindowState::fullScreen is set, else a window whose client area is the
 // stored size fitted to the monitor's work area; see FitWindowToWorkArea), installs its
-// callbacks, asks for the input focus once and
-// loads the OpenGL entry points. Returns false when the window could not be created and GLFW
-// gave no reason; every reported failure (a GLFW error, GLEW, a driver without OpenGL 4.5) is an
-// assert.
+// callbacks (the key and mouse button callbacks latch presses, engine/platform/native/PressLatch.h),
+// asks for the input focus once and loads the OpenGL entry points. Returns false when the window
+// could not be created and GLFW gave no reason; every reported failure (a GLFW error, GLEW, a
+// driver without OpenGL 4.5) is an assert.
 bool CreateWindowContext(int width, int height, std::string title);
 
 // Moves the window over the primary monitor at its current mode, or back to a window near the
@@ -33,5 +33,6 @@ void GlfwErrorCallback(int code, const char* description);
 void OnFramebufferResized(GLFWwindow* window, int width, int height);
 // Stores the vertical offset truncated toward zero in WindowState::wheelOffset.
 void OnScroll(GLFWwindow* window, double xOffset, double yOffset);
-// Focus is polled every frame instead.
+// Coming to the front drops every latched press (engine/platform/native/PressLatch.h); the focus
+// itself is polled every frame.
 void OnWindowFocus(GLFWwindow* window, int focused);

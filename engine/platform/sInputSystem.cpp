@@ -84,8 +84,10 @@ void sInputSystem::Update(Coordinator& coordinator)
 void sInputSystem::UpdateKeyStates(Coordinator& coordinator)
 {
     Platform& platform = CurrentPlatform();
+    // A press let go again before this poll counts as down for this frame, as a press held for
+    // one frame would.
     for (auto& [code, state] : coordinator.KeyStates)
-        state = NextKeyState(state, platform.IsKeyDown(code));
+        state = NextKeyState(state, platform.IsKeyDown(code) || platform.KeyPressLatched(code));
 }
 
 void sInputSystem::UpdateCursorPosition(Coordinator& coordinator)

@@ -13,7 +13,8 @@ class Transform;
 //
 // Key state values per polled code: 0 seeded (not yet seen up), 1 up, 3 pressed this frame,
 // 4 held, 8 released after a one-frame press, 16 settled. A one-frame click reads 1, 3, 4, 0 in
-// four frames; a new press while the key is released or settled is not seen.
+// four frames, and so does a click pressed and let go between two frames' polls; a new press
+// while the key is released or settled is not seen.
 class sInputSystem : public sSystemBase
 {
 public:

@@ -1,4 +1,4 @@
-#include "support/GeneratedAssets.h"
+#include "support/GameOnScreen.h"
 #include "support/VirtualScreen.h"
 
 #include <gtest/gtest.h>
@@ -6,20 +6,14 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
+#include <cstdint>
+#include <string>
 #include <thread>
-#include <unistd.h>
+#include <vector>
 
 // The real program on screens of other sizes than the reference one, full screen as a first run
 // opens it: the main menu fills the screen and New Game takes a click where it is drawn.
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace
@@ -44,80 +38,6 @@ const char* const FirstRunSettings = R"({
     "Mute": true,
     "Camera Sensitivity": 15.0
 })";
-
-// build/duskvane on the virtual screen, with a home folder of its own; killed if still running.
-struct Game
-{
-    fs::path home;
-    fs::path settings;
-    fs::path output;
-    pid_t pid = -1;
-
-    explicit Game(const VirtualScreen& screen)
-    {
-        const std::string tag = std::to_string(getpid()) + "_" + std::to_string(screen.width);
-        home = fs::temp_directory_path() / ("duskvane_sizes_" + tag);
-        settings = home / "Documents" / "Duskvane" / "config.json";
-        output = home / "output.txt";
-        fs::remove_all(home);
-        fs::create_directories(settings.parent_path());
-        std::ofstream(settings, std::ios::binary) << FirstRunSettings;
-        pid = fork();
-        if (pid == 0)
-        {
-            const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(file, STDOUT_FILENO);
-            dup2(file, STDERR_FILENO);
-            setenv("HOME", home.c_str(), 1);
-            setenv("DISPLAY", screen.Name().c_str(), 1);
-            if (chdir(DUSKVANE_BUILD_DIR) != 0)
-                _exit(126);
-            execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Game()
-    {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        fs::remove_all(home);
-    }
-    bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
-    std::string Output() const { return ReadWholeFile(output); }
-    std::string Settings() const { return ReadWholeFile(settings); }
-};
-
-// Waits until the condition holds or the time is up.
-template <class Condition>
-bool WaitFor(Condition condition, std::chrono::seconds patience)
-{
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
-// A pixel of the 1920 by 1080 reference picture (y up) where a screen of this size shows it: the
-// picture scaled to fit, centred.
-struct ShownPixel
-{
-    int x;
-    int y;
-};
-ShownPixel WhereShown(const VirtualScreen& screen, float referenceX, float referenceY)
-{
-    const double scale = std::min(screen.width / 1920.0, screen.height / 1080.0);
-    const double left = (screen.width - 1920.0 * scale) * 0.5;
-    const double top = (screen.height - 1080.0 * scale) * 0.5;
-    return {static_cast<int>(left + referenceX * scale), static_cast<int>(top + (1080.0 - referenceY) * scale)};
-}
 
 // The rows and columns of the screen holding anything but black.
 struct Extent
@@ -153,7 +73,7 @@ TEST_P(EntryOnScreen, TheMainMenuFillsTheScreenAndNewGameTakesAClickWhereItIsDra
     VirtualScreen screen(width, height);
     if (!screen.Ready())
         GTEST_SKIP() << screen.Problem();
-    Game game(screen);
+    GameOnScreen game(screen, FirstRunSettings, "sizes_" + std::to_string(width));
     ASSERT_TRUE(WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience))
         << "no window; output:\n" << game.Output();
     ASSERT_TRUE(game.Running()) << game.Output();

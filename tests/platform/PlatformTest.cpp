@@ -68,6 +68,8 @@ TEST(Platform, GlfwPlatformWithoutAWindowSeesNothing)
     EXPECT_FALSE(platform.CursorPosition(point));
     EXPECT_FALSE(platform.IsWindowFocused());
     platform.PollEvents();
+    EXPECT_FALSE(platform.IsKeyDown(1));
+    EXPECT_FALSE(platform.KeyPressLatched(1));
     platform.HideSystemCursor();
     platform.ConfineCursor();
     platform.HideConsoleWindow();

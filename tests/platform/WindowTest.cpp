@@ -84,6 +84,16 @@ TEST_F(WindowTest, AsksForTheFocusSoABareXServerGivesIt)
     EXPECT_TRUE(focused);
 }
 
+TEST_F(WindowTest, HintsLeftByAnEarlierWindowOfTheProcessDoNotCarryOver)
+{
+    // As the tests' own hidden context window leaves them.
+    ASSERT_EQ(glfwInit(), GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    WindowState::fullScreen = false;
+    ASSERT_TRUE(CreateWindowContext(640, 480, "Duskvane"));
+    EXPECT_EQ(glfwGetWindowAttrib(WindowState::window, GLFW_VISIBLE), GLFW_TRUE);
+}
+
 TEST_F(WindowTest, AStoredSizeThatCannotBeUsedOpensAWindowThatFitsTheScreen)
 {
     // The test server's screen is 1920 by 1080, without a window manager (so no frame).

@@ -34,6 +34,25 @@ bool ButtonShown(TestGame& game, const std::string& name)
 }
 }
 
+TEST(FrontEndPlaythrough, KeysAndClicksShorterThanAFrameTakeThePlayerFromTheLogoIntoANewGame)
+{
+    const auto game = StartFrontEnd(Logo);
+    game->RunFrames(10);
+    game->QuickTap(SpaceKey);
+    ASSERT_EQ(game->coordinator->CurrentScene, MainMenu);
+
+    const auto quickClickOn = [&](const std::string& name) {
+        const CursorPoint pixel = game->DrawnCentre(name);
+        game->QuickClick(pixel.x, pixel.y);
+    };
+    quickClickOn("NewGame_Button");
+    game->RunFrames(1);
+    ASSERT_TRUE(ButtonShown(*game, "NewGame_Yes_Button"));
+    quickClickOn("NewGame_Yes_Button");
+    EXPECT_EQ(SettingsMember(*game, "First Cutscene Cleared"), "true");
+    EXPECT_GE(RunUntilScene(*game, "Resources/Cutscene.json", 120), 0);
+}
+
 TEST(FrontEndPlaythrough, FromTheLogoThroughANewGameAndItsCutsceneIntoTheFirstLevel)
 {
     const auto game = StartFrontEnd(Logo, {{"Unlocked Farmhouse", "true"},

@@ -3,6 +3,7 @@
 #include "engine/platform/Window.h"
 
 #include <memory>
+#include <utility>
 
 ScriptedPlatform& ScriptedPlatform::Install()
 {
@@ -24,11 +25,18 @@ void ScriptedPlatform::PollEvents()
     for (double yOffset : pendingScrolls)
         OnScroll(nullptr, 0.0, yOffset);
     pendingScrolls.clear();
+    pressesAtPoll = std::move(pressesSincePoll);
+    pressesSincePoll.clear();
 }
 
 bool ScriptedPlatform::IsKeyDown(int virtualKey)
 {
     return keysDown.count(virtualKey) != 0;
+}
+
+bool ScriptedPlatform::KeyPressLatched(int virtualKey)
+{
+    return pressesAtPoll.count(virtualKey) != 0;
 }
 
 bool ScriptedPlatform::CursorPosition(ClientPoint& out)
@@ -51,6 +59,13 @@ bool ScriptedPlatform::FramebufferSize(int& width, int& height)
 bool ScriptedPlatform::IsWindowFocused()
 {
     return windowFocused;
+}
+
+void ScriptedPlatform::SetFocused(bool focused)
+{
+    if (focused && !windowFocused)
+        pressesSincePoll.clear();
+    windowFocused = focused;
 }
 
 void ScriptedPlatform::ShowMessageBox(const std::string& caption, const std::string& message)

@@ -21,9 +21,11 @@ public:
 
     // Returns the scripted time, then moves it on by the frame length.
     double Now() override;
-    // Delivers a scripted wheel movement as the window's scroll handler would.
+    // Delivers a scripted wheel movement as the window's scroll handler would, and reports the
+    // presses scripted since the last poll.
     void PollEvents() override;
     bool IsKeyDown(int virtualKey) override;
+    bool KeyPressLatched(int virtualKey) override;
     bool CursorPosition(ClientPoint& out) override;
     // The scripted size; false until a test sets one (the game then keeps the test context's
     // own viewport).
@@ -41,10 +43,14 @@ public:
     // 0 freezes the clock.
     void SetFrameLength(double seconds) { frameLength = seconds; }
     void SetKeyDown(int virtualKey, bool down);
+    // The key pressed and let go again before the next poll (a touchpad's tap): the next poll
+    // reports the press, the key itself stays as it is.
+    void PressBetweenPolls(int virtualKey) { pressesSincePoll.insert(virtualKey); }
     void SetCursor(long x, long y);
     // Without a cursor, CursorPosition fails.
     void SetCursorAvailable(bool available) { cursorAvailable = available; }
-    void SetFocused(bool focused) { windowFocused = focused; }
+    // Coming to the front drops the presses scripted since the last poll, as the game window does.
+    void SetFocused(bool focused);
     // The framebuffer the game is told it draws into (as a resized window would report it).
     void SetFramebufferSize(int width, int height)
     {
@@ -63,6 +69,8 @@ private:
     double time = 0.0;
     double frameLength = FrameSeconds;
     std::set<int> keysDown;
+    std::set<int> pressesSincePoll;
+    std::set<int> pressesAtPoll;
     ClientPoint cursor;
     bool cursorAvailable = true;
     bool windowFocused = true;

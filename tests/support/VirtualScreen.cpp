@@ -4,7 +4,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <dlfcn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -56,36 +55,13 @@ VirtualScreen::VirtualScreen(int width, int height) : width(width), height(heigh
         return;
     }
     name = ":" + number;
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    display = XOpenDisplay(name.c_str());
-    if (display == nullptr)
-    {
-        problem = "no connection to " + name;
-        return;
-    }
-    // XTEST's client library is loaded by name: only its three calls are needed.
-    xtest = dlopen("libXtst.so.6", RTLD_NOW);
-    if (xtest == nullptr)
-    {
-        problem = "libXtst.so.6 is not installed";
-        return;
-    }
-    fakeMotion = reinterpret_cast<decltype(fakeMotion)>(dlsym(xtest, "XTestFakeMotionEvent"));
-    fakeButton = reinterpret_cast<decltype(fakeButton)>(dlsym(xtest, "XTestFakeButtonEvent"));
-    fakeKey = reinterpret_cast<decltype(fakeKey)>(dlsym(xtest, "XTestFakeKeyEvent"));
-    if (fakeMotion == nullptr || fakeButton == nullptr || fakeKey == nullptr)
-    {
-        fakeMotion = nullptr;
-        problem = "libXtst.so.6 lacks the XTEST calls";
-    }
+    input = std::make_unique<XTestInput>(name);
 }
 
 VirtualScreen::~VirtualScreen()
 {
-    if (display != nullptr)
-        XCloseDisplay(display);
-    if (xtest != nullptr)
-        dlclose(xtest);
+    // The connection goes before the server.
+    input.reset();
     if (serverPid > 0)
     {
         kill(serverPid, SIGTERM);
@@ -95,8 +71,7 @@ VirtualScreen::~VirtualScreen()
 
 void VirtualScreen::MovePointer(int x, int y)
 {
-    fakeMotion(display, -1, x, y, 0);
-    XSync(display, False);
+    input->MovePointer(x, y);
 }
 
 void VirtualScreen::Click(int x, int y)
@@ -105,26 +80,22 @@ void VirtualScreen::Click(int x, int y)
     // A frame of the game must see the pointer over the button, another the button down (frames
     // of a software renderer on a large screen take a while).
     std::this_thread::sleep_for(600ms);
-    fakeButton(display, 1, True, 0);
-    XSync(display, False);
+    input->Button(1, true);
     std::this_thread::sleep_for(600ms);
-    fakeButton(display, 1, False, 0);
-    XSync(display, False);
+    input->Button(1, false);
 }
 
 void VirtualScreen::Tap(unsigned long keySymbol)
 {
-    const unsigned int code = XKeysymToKeycode(display, keySymbol);
-    fakeKey(display, code, True, 0);
-    XSync(display, False);
+    input->Key(keySymbol, true);
     std::this_thread::sleep_for(300ms);
-    fakeKey(display, code, False, 0);
-    XSync(display, False);
+    input->Key(keySymbol, false);
 }
 
 std::vector<std::uint32_t> VirtualScreen::Capture() const
 {
     std::vector<std::uint32_t> pixels;
+    Display* display = input->Display();
     XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned int>(width),
                               static_cast<unsigned int>(height), AllPlanes, ZPixmap);
     if (image == nullptr)
@@ -139,6 +110,7 @@ std::vector<std::uint32_t> VirtualScreen::Capture() const
 
 bool VirtualScreen::SomeWindowFocused() const
 {
+    Display* display = input->Display();
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);

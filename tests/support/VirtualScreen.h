@@ -1,9 +1,10 @@
 #pragma once
+#include "support/XTestInput.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-
-struct _XDisplay;
 
 // An X server of its own for one test (Xvfb, no window manager) with a screen of the given size,
 // ended with the object. The test drives it as a player would: the pointer moves, buttons and keys
@@ -17,8 +18,8 @@ public:
     VirtualScreen& operator=(const VirtualScreen&) = delete;
 
     // False when the server did not start or XTEST is missing; Problem() then says why.
-    bool Ready() const { return display != nullptr && fakeMotion != nullptr; }
-    const std::string& Problem() const { return problem; }
+    bool Ready() const { return input != nullptr && input->Ready(); }
+    const std::string& Problem() const { return input != nullptr && !input->Ready() ? input->Problem() : problem; }
     // ":N", for the DISPLAY of a program started on this screen.
     const std::string& Name() const { return name; }
 
@@ -27,6 +28,8 @@ public:
     void Click(int x, int y);
     // A key press and release, by X key symbol.
     void Tap(unsigned long keySymbol);
+    // The pointer, buttons and keys of this screen, moment by moment.
+    XTestInput& Input() { return *input; }
     // The whole screen as shown, top row first, 0xRRGGBB per pixel.
     std::vector<std::uint32_t> Capture() const;
     // Whether a window of this screen has the input focus.
@@ -39,9 +42,5 @@ private:
     int serverPid = -1;
     std::string name;
     std::string problem;
-    _XDisplay* display = nullptr;
-    void* xtest = nullptr;
-    int (*fakeMotion)(_XDisplay*, int, int, int, unsigned long) = nullptr;
-    int (*fakeButton)(_XDisplay*, unsigned int, int, unsigned long) = nullptr;
-    int (*fakeKey)(_XDisplay*, unsigned int, int, unsigned long) = nullptr;
+    std::unique_ptr<XTestInput> input;
 };

@@ -88,6 +88,38 @@ TEST_F(InputTest, KeyStatesRunTheirStateMachineOnePollPerFrame)
         }
 }
 
+TEST_F(InputTest, APressLetGoBeforeTheFramesPollRunsAsAOneFramePress)
+{
+    // Per frame: 'd' down at the poll, '.' up, 't' pressed and let go again before the poll.
+    const struct
+    {
+        const char* name;
+        const char* frames;
+        std::vector<int> answers;
+    } scripts[] = {
+        {"a tap inside one frame", "t...", {1, 3, 4, 0}},
+        {"a tap while released is not seen", "d.t..", {1, 3, 3, 4, 0}},
+        {"a tap while settled is not seen; the next one counts", "t..t.t", {1, 3, 4, 4, 0, 1}},
+    };
+    for (const auto& script : scripts)
+        for (int key : {KeyA, LeftButton})
+        {
+            game.platform.SetKeyDown(key, false);
+            game.RunFrames(3);
+            ASSERT_EQ(game.KeyState(key), 0);
+            std::vector<int> answers;
+            for (const char* frame = script.frames; *frame != '\0'; ++frame)
+            {
+                game.platform.SetKeyDown(key, *frame == 'd');
+                if (*frame == 't')
+                    game.platform.PressBetweenPolls(key);
+                game.RunFrames(1);
+                answers.push_back(game.KeyState(key));
+            }
+            EXPECT_EQ(answers, script.answers) << script.name << ", key " << key;
+        }
+}
+
 TEST(InputStartUp, AKeyHeldWhenTheGameStartsCountsOnlyAfterItWasSeenUp)
 {
     TestGame game(TestGame::Fixture("scenes/MenuScene.json"));

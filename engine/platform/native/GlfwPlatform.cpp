@@ -3,10 +3,31 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/MessageBox.h"
+#include "engine/platform/native/PressLatch.h"
 #include "engine/platform/native/VirtualKeyMap.h"
 
 #include <GLFW/glfw3.h>
 #include <cmath>
+
+static_assert(GlfwPlatform::KeyCount == GLFW_KEY_LAST + 1);
+static_assert(GlfwPlatform::MouseButtonCount == GLFW_MOUSE_BUTTON_LAST + 1);
+
+namespace
+{
+// Whether any GLFW code behind the virtual key has its bit set in the snapshot's keys or buttons.
+template <class Keys, class Buttons>
+bool AnySet(int virtualKey, const Keys& keyBits, const Buttons& buttonBits)
+{
+    const GlfwInput input = GlfwInputForVirtualKey(virtualKey);
+    for (int i = 0; i < input.count; ++i)
+    {
+        const auto code = static_cast<std::size_t>(input.codes[i]);
+        if (input.device == GlfwInput::Device::Mouse ? buttonBits.test(code) : keyBits.test(code))
+            return true;
+    }
+    return false;
+}
+}
 
 double GlfwPlatform::Now()
 {
@@ -15,27 +36,41 @@ double GlfwPlatform::Now()
 
 void GlfwPlatform::PollEvents()
 {
-    if (!WindowState::glfwReady)
-        return;
-    glfwPollEvents();
+    if (WindowState::glfwReady)
+        glfwPollEvents();
+    // Without a window every key reads up.
+    TakeSnapshot();
     RaisePendingGlfwError();
+}
+
+void GlfwPlatform::TakeSnapshot()
+{
+    GLFWwindow* window = WindowState::window;
+    keys = {};
+    mouseButtons = {};
+    if (window == nullptr)
+        return;
+    // GLFW names no key below Space, and asking for one is an error.
+    for (int key = GLFW_KEY_SPACE; key < KeyCount; ++key)
+    {
+        keys.down[static_cast<std::size_t>(key)] = glfwGetKey(window, key) == GLFW_PRESS;
+        keys.pressed[static_cast<std::size_t>(key)] = PressLatch::TakeKey(key);
+    }
+    for (int button = 0; button < MouseButtonCount; ++button)
+    {
+        mouseButtons.down[static_cast<std::size_t>(button)] = glfwGetMouseButton(window, button) == GLFW_PRESS;
+        mouseButtons.pressed[static_cast<std::size_t>(button)] = PressLatch::TakeMouseButton(button);
+    }
 }
 
 bool GlfwPlatform::IsKeyDown(int virtualKey)
 {
-    GLFWwindow* window = WindowState::window;
-    if (window == nullptr)
-        return false;
-    const GlfwInput input = GlfwInputForVirtualKey(virtualKey);
-    for (int i = 0; i < input.count; ++i)
-    {
-        const int code = input.codes[i];
-        const int state = input.device == GlfwInput::Device::Mouse ? glfwGetMouseButton(window, code)
-                                                                   : glfwGetKey(window, code);
-        if (state == GLFW_PRESS)
-            return true;
-    }
-    return false;
+    return AnySet(virtualKey, keys.down, mouseButtons.down);
+}
+
+bool GlfwPlatform::KeyPressLatched(int virtualKey)
+{
+    return AnySet(virtualKey, keys.pressed, mouseButtons.pressed);
 }
 
 bool GlfwPlatform::CursorPosition(ClientPoint& out)

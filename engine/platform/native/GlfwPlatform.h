@@ -1,16 +1,24 @@
 #pragma once
 #include "engine/platform/native/Platform.h"
 
+#include <bitset>
+
 // The platform of the game: GLFW for the clock, events, keys, cursor and focus, the native
 // message box, and nothing where Linux has no counterpart (console, cursor confinement).
 // Everything that needs the game window answers "no" or does nothing until it exists.
+//
+// Each poll reads every GLFW key and mouse button once, with the presses latched since the last
+// poll (engine/platform/native/PressLatch.h), and every virtual key reads that snapshot: virtual
+// keys that share a GLFW key (16 and 160, left Shift) all see the same press.
 class GlfwPlatform : public Platform
 {
 public:
     double Now() override;
-    // Pumps GLFW's events and raises any GLFW error they reported.
+    // Pumps GLFW's events, takes the snapshot of keys and buttons, and raises any GLFW error the
+    // events reported.
     void PollEvents() override;
     bool IsKeyDown(int virtualKey) override;
+    bool KeyPressLatched(int virtualKey) override;
     // Screen coordinates scaled to framebuffer pixels where the desktop scales windows.
     bool CursorPosition(ClientPoint& out) override;
     bool FramebufferSize(int& width, int& height) override;
@@ -19,4 +27,22 @@ public:
     void HideConsoleWindow() override;
     void ConfineCursor() override;
     void HideSystemCursor() override;
+
+    // GLFW_KEY_LAST + 1 and GLFW_MOUSE_BUTTON_LAST + 1.
+    static constexpr int KeyCount = 349;
+    static constexpr int MouseButtonCount = 8;
+
+private:
+    // One device's keys at the last poll, by GLFW code: down then, and pressed since the poll
+    // before (perhaps let go again already).
+    template <int Count>
+    struct Snapshot
+    {
+        std::bitset<Count> down;
+        std::bitset<Count> pressed;
+    };
+    void TakeSnapshot();
+
+    Snapshot<KeyCount> keys;
+    Snapshot<MouseButtonCount> mouseButtons;
 };

@@ -20,11 +20,18 @@ public:
 
     // Seconds on a monotonic clock.
     virtual double Now() = 0;
-    // Delivers pending window events (close requests, wheel, focus, errors) to their handlers.
+    // Delivers pending window events (close requests, wheel, focus, errors) to their handlers and
+    // reads the keys and mouse buttons that IsKeyDown and KeyPressLatched report until the next
+    // poll.
     virtual void PollEvents() = 0;
-    // Whether the key or mouse button with this virtual-key code is down. Codes the engine
-    // does not poll are never down.
+    // Whether the key or mouse button with this virtual-key code was down at the last poll. Codes
+    // the engine does not poll are never down.
     virtual bool IsKeyDown(int virtualKey) = 0;
+    // Whether the key or mouse button was pressed between the poll before the last and the last,
+    // even when it was let go again before the last (a click or tap shorter than a frame): each
+    // press is reported by one poll. A press made before the window last came to the front is
+    // never reported.
+    virtual bool KeyPressLatched(int virtualKey) = 0;
     // The cursor relative to the game window, in framebuffer pixels; false when there is nothing
     // to measure against.
     virtual bool CursorPosition(ClientPoint& out) = 0;

@@ -85,6 +85,13 @@ TEST(ButtonBehaviour, AClickLandsOnceInTheFrameThePressCompletes)
     for (int frame = 0; frame < 3; ++frame)
         taken.push_back(FrameTakesClick(*game));
     EXPECT_THAT(taken, ElementsAre(false, false, true, false));
+
+    // Pressed and let go between two frames (a touchpad's tap): as the short press.
+    game->platform.PressBetweenPolls(LeftButton);
+    taken.clear();
+    for (int frame = 0; frame < 4; ++frame)
+        taken.push_back(FrameTakesClick(*game));
+    EXPECT_THAT(taken, ElementsAre(false, false, true, false));
 }
 
 TEST(ButtonBehaviour, AReclickDelayIgnoresClicksUntilItHasPassed)

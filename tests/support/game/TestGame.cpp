@@ -190,6 +190,18 @@ void TestGame::Tap(int key)
     RunFrames(2);
 }
 
+void TestGame::QuickTap(int key)
+{
+    platform.PressBetweenPolls(key);
+    RunFrames(3);
+}
+
+void TestGame::QuickClick(long x, long y)
+{
+    platform.SetCursor(x, y);
+    QuickTap(LeftButton);
+}
+
 void TestGame::ClickAndSettle(long x, long y)
 {
     Click(x, y);

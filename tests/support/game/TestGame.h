@@ -62,6 +62,12 @@ public:
     void Tap(int key);
     // Click(x, y), then the two frames after it: a button under the cursor has taken the click.
     void ClickAndSettle(long x, long y);
+    // The key pressed and let go inside one frame, before the next frame reads the keys (a
+    // touchpad's tap), then the three frames that take it through pressed and released to its
+    // completed state (4), as Tap does.
+    void QuickTap(int key);
+    // A left click pressed and let go inside one frame at the pixel, settled as QuickTap.
+    void QuickClick(long x, long y);
     // A short right click at the pixel, settled as ClickAndSettle.
     void RightClick(long x, long y);
     // Presses the mouse button at one pixel, moves to the other over `steps` held frames, lets

@@ -1,0 +1,82 @@
+#include "support/GameOnScreen.h"
+
+#include "support/GeneratedAssets.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+GameOnScreen::GameOnScreen(const VirtualScreen& screen, const std::string& settingsText, const std::string& tag)
+{
+    home = fs::temp_directory_path() / ("duskvane_" + tag + "_" + std::to_string(getpid()));
+    settings = home / "Documents" / "Duskvane" / "config.json";
+    output = home / "output.txt";
+    fs::remove_all(home);
+    fs::create_directories(settings.parent_path());
+    std::ofstream(settings, std::ios::binary) << settingsText;
+    pid = fork();
+    if (pid == 0)
+    {
+        const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(file, STDOUT_FILENO);
+        dup2(file, STDERR_FILENO);
+        setenv("HOME", home.c_str(), 1);
+        setenv("DISPLAY", screen.Name().c_str(), 1);
+        if (chdir(DUSKVANE_BUILD_DIR) != 0)
+            _exit(126);
+        execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+GameOnScreen::~GameOnScreen()
+{
+    if (Running())
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    fs::remove_all(home);
+}
+
+bool GameOnScreen::Running() const
+{
+    return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
+}
+
+std::string GameOnScreen::Output() const
+{
+    return ReadWholeFile(output);
+}
+
+std::string GameOnScreen::Settings() const
+{
+    return ReadWholeFile(settings);
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+ShownPixel WhereShown(const VirtualScreen& screen, float referenceX, float referenceY)
+{
+    const double scale = std::min(screen.width / 1920.0, screen.height / 1080.0);
+    const double left = (screen.width - 1920.0 * scale) * 0.5;
+    const double top = (screen.height - 1080.0 * scale) * 0.5;
+    return {static_cast<int>(left + referenceX * scale), static_cast<int>(top + (1080.0 - referenceY) * scale)};
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "support/VirtualScreen.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+// build/duskvane started on a virtual screen as a player starts it, in the build folder, with a
+// home folder of its own holding the settings text given; what it prints goes to a file there.
+// Killed if still running, and its home removed, with the object.
+class GameOnScreen
+{
+public:
+    // The tag names the home folder, so that games started one after another never share one.
+    GameOnScreen(const VirtualScreen& screen, const std::string& settingsText, const std::string& tag);
+    ~GameOnScreen();
+    GameOnScreen(const GameOnScreen&) = delete;
+    GameOnScreen& operator=(const GameOnScreen&) = delete;
+
+    bool Running() const;
+    pid_t Pid() const { return pid; }
+    std::string Output() const;
+    // The settings file as the game last wrote it.
+    std::string Settings() const;
+
+private:
+    std::filesystem::path home;
+    std::filesystem::path settings;
+    std::filesystem::path output;
+    pid_t pid = -1;
+};
+
+// Checks the condition every tenth of a second until it holds (true) or the time is up (false).
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience);
+
+// Where a pixel of the 1920 by 1080 reference picture (y up) shows on a screen of this size, in
+// screen pixels (y down): the picture scaled to fit, centred, as the menus show it.
+struct ShownPixel
+{
+    int x;
+    int y;
+};
+ShownPixel WhereShown(const VirtualScreen& screen, float referenceX, float referenceY);
