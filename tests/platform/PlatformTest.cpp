@@ -69,6 +69,5 @@ TEST(Platform, GlfwPlatformWithoutAWindowSeesNothing)
     EXPECT_FALSE(platform.IsWindowFocused());
     platform.PollEvents();
     platform.HideSystemCursor();
-    platform.ConfineCursor();
     platform.HideConsoleWindow();
 }

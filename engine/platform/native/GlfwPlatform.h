@@ -17,6 +17,5 @@ public:
     bool IsWindowFocused() override;
     void ShowMessageBox(const std::string& caption, const std::string& message) override;
     void HideConsoleWindow() override;
-    void ConfineCursor() override;
     void HideSystemCursor() override;
 };
