@@ -106,10 +106,11 @@ float VolumeOf(const rapidjson::Value& root, const char* key)
     return std::clamp(NumberOf(root, key, 1.0f), 0.0f, 1.0f);
 }
 
-std::int32_t SizeOf(const rapidjson::Value& root, const char* key, std::int32_t fallback)
+// A width or height that is not a positive whole number; 0 for one that is unusable.
+std::int32_t SizeOf(const rapidjson::Value& root, const char* key)
 {
     const rapidjson::Value* value = Json::Find(root, key);
-    return value != nullptr && value->IsInt() && value->GetInt() > 0 ? value->GetInt() : fallback;
+    return value != nullptr && value->IsInt() && value->GetInt() > 0 ? value->GetInt() : 0;
 }
 
 std::string TextOf(const rapidjson::Value& root, const char* key, const char* fallback)
@@ -136,9 +137,13 @@ std::string StartingLevelOf(const rapidjson::Value& root, const fs::path& settin
 
 SettingsWindowSize ReadSettings(const rapidjson::Value& root, const fs::path& path, Coordinator& coordinator)
 {
+    // The two sides are one size: when either cannot be used, both read as the default, so a
+    // damaged width never pairs with the stored height into a shape nobody chose.
     SettingsWindowSize size;
-    size.width = SizeOf(root, "wWidth", 1920);
-    size.height = SizeOf(root, "wHeight", 1080);
+    const std::int32_t width = SizeOf(root, "wWidth");
+    const std::int32_t height = SizeOf(root, "wHeight");
+    if (width > 0 && height > 0)
+        size = {width, height};
     coordinator.CurrentScene = StartingLevelOf(root, path);
     coordinator.StartingLevel = coordinator.CurrentScene;
     coordinator.PrefabPath = TextOf(root, "PrefabJSON", DefaultPrefabFile);

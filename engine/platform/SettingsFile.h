@@ -35,7 +35,8 @@ SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordina
 // cannot be created, is never written over: the defaults apply, nothing is saved, and the reason
 // is reported once (stderr and a box). In a readable file every key that is missing or of the
 // wrong kind reads as its default; a bool is a JSON bool, a number key takes any number within
-// float range (volumes are clamped to [0, 1]), a width or height must be a positive integer, and
+// float range (volumes are clamped to [0, 1]), a width and height must both be positive integers (else both
+// read as 1920 by 1080), and
 // a starting scene that does not exist reads as the default with a note on stderr. Nothing is
 // written here.
 SettingsWindowSize LoadConfigAt(const std::filesystem::path& path, Coordinator& coordinator);
