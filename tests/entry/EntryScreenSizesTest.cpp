@@ -152,7 +152,11 @@ TEST_P(EntryOnScreen, TheMainMenuFillsTheScreenAndNewGameTakesAClickWhereItIsDra
     const auto [width, height] = GetParam();
     VirtualScreen screen(width, height);
     if (!screen.Ready())
+    {
+        if (VirtualScreen::Required())
+            FAIL() << screen.Problem();
         GTEST_SKIP() << screen.Problem();
+    }
     Game game(screen);
     ASSERT_TRUE(WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience))
         << "no window; output:\n" << game.Output();
