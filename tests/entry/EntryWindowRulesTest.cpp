@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 // The real program on a laptop's 1366 by 768 screen under a window manager (openbox), from a
-// first run's full screen: the stored window size outlives a full-screen run, and F11 opens a
-// window whose frame lies wholly on the screen.
+// first run's full screen: the stored window size outlives a full-screen run, F11 opens a window
+// whose frame lies wholly on the screen, and the size the player gives that window is kept.
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -122,7 +122,7 @@ bool Holds(const std::string& text, const std::string& part)
 }
 }
 
-TEST(EntryWindowRules, AFullScreenRunKeepsTheStoredSizeAndF11OpensAWindowInsideTheWorkArea)
+TEST(EntryWindowRules, AFullScreenRunKeepsTheStoredSizeF11OpensAWindowInsideTheWorkAreaAndAResizeIsKept)
 {
     constexpr int Width = 1366;
     constexpr int Height = 768;
@@ -180,10 +180,25 @@ TEST(EntryWindowRules, AFullScreenRunKeepsTheStoredSizeAndF11OpensAWindowInsideT
         EXPECT_GE(area.width, 1024);
         EXPECT_GE(area.height, 576);
 
+        // The player resizes the window as a desktop lets them (xdotool stands in for the hand):
+        // never below 1024 by 576, and the size they leave it at is what the file keeps.
+        const auto resize = [&](int width, int height) {
+            const std::string command = "DISPLAY=" + screen.Name() + " xdotool windowsize " + std::to_string(area.id) +
+                                        " " + std::to_string(width) + " " + std::to_string(height);
+            return std::system(command.c_str()) == 0;
+        };
+        ASSERT_TRUE(resize(400, 300)) << "xdotool is not installed";
+        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(screen.FocusedWindow(area));
+        EXPECT_GE(area.width, 1024);
+        EXPECT_GE(area.height, 576);
+        ASSERT_TRUE(resize(1100, 650));
+        std::this_thread::sleep_for(2s);
+
         ASSERT_TRUE(game.End()) << game.Output();
         const std::string after = game.Settings();
-        EXPECT_TRUE(Holds(after, "\"wWidth\": 1920,")) << after;
-        EXPECT_TRUE(Holds(after, "\"wHeight\": 1080,")) << after;
+        EXPECT_TRUE(Holds(after, "\"wWidth\": 1100,")) << after;
+        EXPECT_TRUE(Holds(after, "\"wHeight\": 650,")) << after;
         EXPECT_TRUE(Holds(after, "\"EnableFullScreen\": false")) << after;
     }
 }

@@ -214,6 +214,7 @@ bool VirtualScreen::FocusedWindow(WindowArea& area) const
     Window child = 0;
     XTranslateCoordinates(display, focus, DefaultRootWindow(display), 0, 0, &area.x, &area.y, &child);
     area.width = attributes.width;
+    area.id = focus;
     area.height = attributes.height;
     const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
     Atom type = 0;

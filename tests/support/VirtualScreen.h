@@ -46,6 +46,8 @@ public:
         int width = 0;
         int height = 0;
         int frame[4] = {0, 0, 0, 0};
+        // The X window's id.
+        unsigned long id = 0;
     };
     bool FocusedWindow(WindowArea& area) const;
     // A test that needs a virtual screen fails in continuous integration (CI=true) when there is
