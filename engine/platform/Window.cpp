@@ -293,7 +293,8 @@ void OnWindowFocus(GLFWwindow*, int)
 void OnWindowResized(GLFWwindow* window, int width, int height)
 {
     if (window == nullptr || width <= 0 || height <= 0 || glfwGetWindowMonitor(window) != nullptr ||
-        glfwGetWindowAttrib(window, GLFW_MAXIMIZED) == GLFW_TRUE || glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE)
+        glfwGetWindowAttrib(window, GLFW_MAXIMIZED) == GLFW_TRUE ||
+        glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE)
         return;
     if (glfwGetTime() < settlingUntil)
     {

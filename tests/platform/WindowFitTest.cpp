@@ -69,7 +69,8 @@ TEST(WindowFit, AWindowIsCentredInsideTheWorkAreaAndNeverChangesTheStoredSize)
         bool fullScreen;
         WindowPlacement placed;
     } cases[] = {
-        {"full screen covers the monitor", 1920, 1080, laptop, laptop, openbox, true, {0, 0, 1366, 768, {1920, 1080}}},
+        {"full screen covers the monitor", 1920, 1080, laptop, laptop, openbox, true,
+         {0, 0, 1366, 768, {1920, 1080}}},
         {"full screen on a second monitor", 1280, 720, rightOfTheFirst, rightOfTheFirst, none, true,
          {1920, 0, 2560, 1440, {1280, 720}}},
         {"a stored size that fits, centred with its frame", 1280, 720, fullHd, fullHd, openbox, false,
@@ -78,8 +79,10 @@ TEST(WindowFit, AWindowIsCentredInsideTheWorkAreaAndNeverChangesTheStoredSize)
          {21, 22, 1324, 744, {1366, 768}}},
         {"a panel above: kept inside the work area", 1920, 1080, laptop, laptopBelowAPanel, openbox, false,
          {42, 46, 1281, 720, {1920, 1080}}},
-        {"on a second monitor", 1280, 720, rightOfTheFirst, rightOfTheFirst, none, false, {2560, 360, 1280, 720, {1280, 720}}},
-        {"smaller than the least window: raised", 800, 600, fullHd, fullHd, none, false, {448, 240, 1024, 600, {1024, 600}}},
+        {"on a second monitor", 1280, 720, rightOfTheFirst, rightOfTheFirst, none, false,
+         {2560, 360, 1280, 720, {1280, 720}}},
+        {"smaller than the least window: raised", 800, 600, fullHd, fullHd, none, false,
+         {448, 240, 1024, 600, {1024, 600}}},
         {"a damaged size reads as the default", -5, 720, fullHd, fullHd, none, false, {0, 0, 1920, 1080, {1920, 1080}}},
     };
     for (const auto& c : cases)

@@ -11,8 +11,9 @@ struct ClientPoint
 
 // Everything the running engine asks of the operating system: the clock, key and mouse state,
 // the cursor, the foreground window, message boxes, the console and the system cursor. The
-// pointer is never held inside the window: the desktop keeps it. Keys are named by their Windows virtual-key codes, which the game's data and
-// code use throughout. The game runs on GlfwPlatform; tests substitute a scripted platform.
+// pointer is never held inside the window: the desktop keeps it. Keys are named by their Windows
+// virtual-key codes, which the game's data and code use throughout. The game runs on
+// GlfwPlatform; tests substitute a scripted platform.
 class Platform
 {
 public:

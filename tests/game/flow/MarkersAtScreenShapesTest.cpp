@@ -81,8 +81,8 @@ TEST_P(MarkersAtScreenShapes, KeepToTheWindowsEdgesAndShowOnlyForSoldiersOutOfIt
                           : place.edge == 'R' ? static_cast<float>(width) - box.right
                           : place.edge == 'T' ? box.top
                                               : static_cast<float>(height) - box.bottom;
-        EXPECT_LE(gap, place.edge == 'B' ? reachBelow : reach) << "icon from " << box.left << "," << box.top << " to " << box.right << ","
-                              << box.bottom;
+        EXPECT_LE(gap, place.edge == 'B' ? reachBelow : reach)
+            << "icon from " << box.left << "," << box.top << " to " << box.right << "," << box.bottom;
     }
 }
 
