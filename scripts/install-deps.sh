@@ -6,6 +6,8 @@ packages=(
   libglfw3-dev libx11-dev libglew-dev libfreetype-dev rapidjson-dev libstb-dev libimgui-dev
   libsdl2-dev libsndfile1-dev googletest libgtest-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri libxtst6
+  # A window manager for the tests that run the game as a desktop frames it, and a hand to resize.
+  openbox xdotool
   fonts-bebas-neue fonts-dejavu-core
   # Benchmark-only peers (bench_PeerBench), never linked into the game.
   libbox2d-dev libboost-graph-dev

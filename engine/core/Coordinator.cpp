@@ -130,7 +130,6 @@ void Coordinator::HandleFocus()
             }
             FocusMuteSilenced = false;
         }
-        platform.ConfineCursor();
         return;
     }
     Unfocused = true;

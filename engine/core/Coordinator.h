@@ -50,7 +50,8 @@ public:
     void Update();
     // Reads the framebuffer's size through the platform and fits this frame's picture into it
     // (Screen, WindowWidth, WindowHeight): filling it in a level, the 16:9 reference picture with
-    // bars elsewhere. Without a size to read (or a minimised window) the last fit stays.
+    // bars elsewhere. Without a size to read (or a minimised window) the last fit stays. Also run
+    // in a scene load between the behaviours' Awake and Start, so a new scene starts on its own fit.
     void MeasureScreen();
     // After every scene load: every system's OnSceneLoaded (behaviours: Awake, then Start), the
     // pause commands, and the entity named "Camera" (kept from before when there is none).

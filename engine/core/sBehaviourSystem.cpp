@@ -1,5 +1,7 @@
 #include "engine/core/sBehaviourSystem.h"
 
+#include "engine/core/Coordinator.h"
+
 void sBehaviourSystem::RegisterFactory(const std::string& typeName, BehaviourFactory factory)
 {
     AssertFail(BehaviourRegistry.count(typeName) != 0, "Double Registration of " + typeName);
@@ -71,6 +73,9 @@ void sBehaviourSystem::OnSceneLoaded(Coordinator& coordinator)
             behaviour.state = BehaviourAwoken;
         }
     });
+    // Awake has told the game what the scene is (a level fills the window, any other scene is a
+    // 16:9 picture): the screen is fitted for it before any Start sizes something to it.
+    coordinator.MeasureScreen();
     ForEachInOrder([&](IBehaviour& behaviour) {
         if (behaviour.state == BehaviourAwoken)
         {

@@ -36,7 +36,8 @@ public:
     bool GetBehaviour(Entity entity, std::shared_ptr<IBehaviour>& out) const;
 
     void Update(Coordinator& coordinator) override;
-    // Awake on every created behaviour, then Start on every awoken one, in entity order.
+    // Awake on every created behaviour, then the screen measured for the scene
+    // (Coordinator::MeasureScreen), then Start on every awoken one, in entity order.
     void OnSceneLoaded(Coordinator& coordinator) override;
 
     // The behaviour part of a scene swap: OnSceneUnload in entity order when a scene was loaded,

@@ -194,16 +194,17 @@ float VolumeOf(SettingsReader& root, const char* key)
     return std::clamp(volume, 0.0f, 1.0f);
 }
 
-std::int32_t SizeOf(SettingsReader& root, const char* key, std::int32_t fallback)
+// A width or height that is a positive whole number; 0 for one that is missing or unusable.
+std::int32_t SizeOf(SettingsReader& root, const char* key)
 {
     const SettingsValue* value = root.Find(key);
     if (value == nullptr)
-        return fallback;
+        return 0;
     const double number = SettingsNumber(*value);
     if (SettingsNumberIsWhole(*value) && number > 0 && number <= std::numeric_limits<std::int32_t>::max())
         return static_cast<std::int32_t>(number);
     root.Refuse(key, "is not a positive whole number");
-    return fallback;
+    return 0;
 }
 
 std::string TextOf(SettingsReader& root, const char* key, const char* fallback)
@@ -233,9 +234,13 @@ std::string StartingLevelOf(SettingsReader& root, const fs::path& settings)
 
 SettingsWindowSize ReadSettings(SettingsReader& root, const fs::path& path, Coordinator& coordinator)
 {
+    // The two sides are one size: when either cannot be used, both read as the default, so a
+    // damaged width never pairs with the stored height into a shape nobody chose.
     SettingsWindowSize size;
-    size.width = SizeOf(root, "wWidth", 1920);
-    size.height = SizeOf(root, "wHeight", 1080);
+    const std::int32_t width = SizeOf(root, "wWidth");
+    const std::int32_t height = SizeOf(root, "wHeight");
+    if (width > 0 && height > 0)
+        size = {width, height};
     coordinator.CurrentScene = StartingLevelOf(root, path);
     coordinator.StartingLevel = coordinator.CurrentScene;
     coordinator.PrefabPath = TextOf(root, "PrefabJSON", DefaultPrefabFile);

@@ -41,7 +41,7 @@ SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordina
 // - In a readable file a missing key reads as its default. A value that cannot be used as
 //   written also reads as its key's default: a bool that is not a JSON bool, a number beyond
 //   float range (1e400 and NaN included), a volume outside [0, 1] (clamped), a width or height
-//   that is not a positive integer, text that is not a string. Of a key given twice the last
+//   that is not a positive integer (both then read as 1920 by 1080), text that is not a string. Of a key given twice the last
 //   counts; unknown keys are ignored.
 // - A damaged file, and one with any value, duplicate or unknown key the next save would drop,
 //   is first copied to <file>.damaged, and one box (and stderr) says what is wrong and where the

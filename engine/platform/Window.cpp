@@ -5,10 +5,12 @@
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/GraphicsDriver.h"
 #include "engine/platform/native/PressLatch.h"
+#include "engine/platform/native/WindowManager.h"
 #include "engine/platform/native/WindowBackdrop.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -54,17 +56,6 @@ static DesktopArea WorkArea(GLFWmonitor* monitor)
     return area;
 }
 
-// The stored windowed size made to fit the primary monitor's work area with this frame around
-// it; WindowState keeps the size used, so the settings file does too.
-static void FitStoredSize(WindowFrame frame)
-{
-    GLFWmonitor* primary = glfwGetPrimaryMonitor();
-    const ClientSize fitted =
-        FitWindowToWorkArea(WindowState::width, WindowState::height, MonitorArea(primary), WorkArea(primary), frame);
-    WindowState::width = fitted.width;
-    WindowState::height = fitted.height;
-}
-
 static WindowFrame FrameOf(GLFWwindow* window)
 {
     WindowFrame frame;
@@ -72,22 +63,68 @@ static WindowFrame FrameOf(GLFWwindow* window)
     return frame;
 }
 
-// A windowed window shrinks once its frame is known, when the frame pushes it past the work area.
-static void FitWindowWithFrame(GLFWwindow* window)
+static bool HasFrame(const WindowFrame& frame)
 {
-    if (glfwGetWindowMonitor(window) != nullptr)
-        return;
-    const int width = WindowState::width;
-    const int height = WindowState::height;
-    FitStoredSize(FrameOf(window));
-    if (WindowState::width != width || WindowState::height != height)
-        glfwSetWindowSize(window, WindowState::width, WindowState::height);
+    return frame.left > 0 || frame.top > 0 || frame.right > 0 || frame.bottom > 0;
+}
+
+namespace
+{
+// The window manager's frame as last seen around the window (none until it was windowed once).
+WindowFrame knownFrame;
+// The client size the game last gave the window, and until when other sizes reported are the
+// window manager settling that placement rather than the player resizing.
+ClientSize givenSize;
+double settlingUntil = 0.0;
+constexpr double SettlingSeconds = 1.0;
+}
+
+static WindowPlacement WindowedPlacement(WindowFrame frame)
+{
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    return PlaceWindow(WindowState::width, WindowState::height, MonitorArea(primary), WorkArea(primary), frame, false);
+}
+
+static void NoteGivenSize(int width, int height)
+{
+    givenSize = {width, height};
+    settlingUntil = glfwGetTime() + SettlingSeconds;
+}
+
+// The window at its windowed place for this frame: the stored size where it fits the work area,
+// centred on the monitor, and never made smaller than the minimum by the player.
+static void PlaceWindowed(GLFWwindow* window, WindowFrame frame)
+{
+    const WindowPlacement placement = WindowedPlacement(frame);
+    NoteGivenSize(placement.width, placement.height);
+    glfwSetWindowSizeLimits(window, std::min(MinimumWindowWidth, placement.width),
+                            std::min(MinimumWindowHeight, placement.height), GLFW_DONT_CARE, GLFW_DONT_CARE);
+    glfwSetWindowSize(window, placement.width, placement.height);
+    glfwSetWindowPos(window, placement.x, placement.y);
+}
+
+// A window manager frames a window only once it is shown windowed; its frame's size comes a
+// moment later. Waits for it (half a second at most) where a window manager runs.
+static WindowFrame AwaitFrame(GLFWwindow* window)
+{
+    WindowFrame frame = FrameOf(window);
+    if (HasFrame(frame) || !WindowManagerRunning())
+        return frame;
+    const double giveUp = glfwGetTime() + 0.5;
+    while (!HasFrame(frame) && glfwGetTime() < giveUp)
+    {
+        glfwWaitEventsTimeout(0.02);
+        frame = FrameOf(window);
+    }
+    return frame;
 }
 
 bool CreateWindowContext(int width, int height, std::string title)
 {
-    WindowState::width = width;
-    WindowState::height = height;
+    // The stored size stays what the settings said (made usable) whatever the window opens at.
+    const ClientSize stored = UsableStoredSize(width, height);
+    WindowState::width = stored.width;
+    WindowState::height = stored.height;
     WindowState::title = std::move(title);
     WindowState::pendingGlfwError.clear();
     PressLatch::Clear();
@@ -112,12 +149,12 @@ bool CreateWindowContext(int width, int height, std::string title)
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     RaisePendingGlfwError();
 
-    FitStoredSize(WindowFrame{});
     // Full screen covers the monitor at the mode it already has, so the desktop never switches
     // modes for the game.
     GLFWmonitor* monitor = WindowState::fullScreen ? glfwGetPrimaryMonitor() : nullptr;
-    int openWidth = WindowState::width;
-    int openHeight = WindowState::height;
+    const WindowPlacement windowed = WindowedPlacement(knownFrame);
+    int openWidth = windowed.width;
+    int openHeight = windowed.height;
     if (const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr)
     {
         glfwWindowHint(GLFW_REFRESH_RATE, mode->refreshRate);
@@ -139,6 +176,7 @@ bool CreateWindowContext(int width, int height, std::string title)
     KeepGraphicsDriverLoaded();
     glfwSetFramebufferSizeCallback(window, OnFramebufferResized);
     glfwSetScrollCallback(window, OnScroll);
+    glfwSetWindowSizeCallback(window, OnWindowResized);
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     glfwSwapInterval(1);
     glfwSetWindowFocusCallback(window, OnWindowFocus);
@@ -146,7 +184,13 @@ bool CreateWindowContext(int width, int height, std::string title)
     glfwSetMouseButtonCallback(window, PressLatch::OnMouseButton);
     RaisePendingGlfwError();
 
-    FitWindowWithFrame(window);
+    if (monitor == nullptr)
+    {
+        const WindowFrame frame = AwaitFrame(window);
+        if (HasFrame(frame))
+            knownFrame = frame;
+        PlaceWindowed(window, knownFrame);
+    }
     RequestFocus(window);
 
     const GLenum glewStatus = glewInit();
@@ -185,11 +229,16 @@ void ToggleFullscreen()
     }
     else
     {
-        FitStoredSize(WindowFrame{});
-        const DesktopArea area = WorkArea(primary);
-        glfwSetWindowMonitor(WindowState::window, nullptr, area.x + 1, area.y + 25, WindowState::width,
-                             WindowState::height, GLFW_DONT_CARE);
-        FitWindowWithFrame(WindowState::window);
+        // Placed first with the frame last seen (none after a full-screen start), then again once
+        // the window manager has framed it, so that the frame too lies inside the work area.
+        const WindowPlacement placement = WindowedPlacement(knownFrame);
+        NoteGivenSize(placement.width, placement.height);
+        glfwSetWindowMonitor(WindowState::window, nullptr, placement.x, placement.y, placement.width,
+                             placement.height, GLFW_DONT_CARE);
+        const WindowFrame frame = AwaitFrame(WindowState::window);
+        if (HasFrame(frame))
+            knownFrame = frame;
+        PlaceWindowed(WindowState::window, knownFrame);
     }
     RaisePendingGlfwError();
 }
@@ -249,4 +298,21 @@ void OnWindowFocus(GLFWwindow*, int focused)
 {
     if (focused == GLFW_TRUE)
         PressLatch::Clear();
+}
+
+void OnWindowResized(GLFWwindow* window, int width, int height)
+{
+    if (window == nullptr || width <= 0 || height <= 0 || glfwGetWindowMonitor(window) != nullptr ||
+        glfwGetWindowAttrib(window, GLFW_MAXIMIZED) == GLFW_TRUE ||
+        glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE)
+        return;
+    if (glfwGetTime() < settlingUntil)
+    {
+        if (width == givenSize.width && height == givenSize.height)
+            settlingUntil = 0.0;
+        return;
+    }
+    // The player's own size for the window: the one the settings file keeps.
+    WindowState::width = width;
+    WindowState::height = height;
 }

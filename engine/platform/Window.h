@@ -5,15 +5,16 @@ struct GLFWwindow;
 
 // Opens the game window with an OpenGL 4.5 core context (full screen over the primary monitor at
 // its current mode when WindowState::fullScreen is set, else a window whose client area is the
-// stored size fitted to the monitor's work area; see FitWindowToWorkArea), installs its
+// stored size fitted to the monitor's work area, centred; see PlaceWindow), installs its
 // callbacks (the key and mouse button callbacks latch presses, engine/platform/native/PressLatch.h),
 // asks for the input focus once and loads the OpenGL entry points. Returns false when the window
 // could not be created and GLFW gave no reason; every reported failure (a GLFW error, GLEW, a
 // driver without OpenGL 4.5) is an assert.
 bool CreateWindowContext(int width, int height, std::string title);
 
-// Moves the window over the primary monitor at its current mode, or back to a window near the
-// work area's top-left corner at the stored size (fitted to the work area).
+// Moves the window over the primary monitor at its current mode, or back to a window at the
+// stored size where it fits the work area with its frame, centred on the monitor (PlaceWindow).
+// Neither changes the stored size.
 void ToggleFullscreen();
 
 // Asks the window to close, as its close button does: the frame loop ends after the current
@@ -36,3 +37,6 @@ void OnScroll(GLFWwindow* window, double xOffset, double yOffset);
 // Coming to the front drops every latched press (engine/platform/native/PressLatch.h); the focus
 // itself is polled every frame.
 void OnWindowFocus(GLFWwindow* window, int focused);
+// A windowed window resized by the player (not maximised, and not the game's own placement still
+// settling) gives the stored size (WindowState::width, height) that the settings file keeps.
+void OnWindowResized(GLFWwindow* window, int width, int height);

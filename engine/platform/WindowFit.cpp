@@ -22,11 +22,17 @@ ClientSize WidestSixteenByNine(int roomWidth, int roomHeight)
 }
 }
 
+ClientSize UsableStoredSize(int storedWidth, int storedHeight)
+{
+    if (!Sane(storedWidth, storedHeight))
+        return {ReferenceWidth, ReferenceHeight};
+    return {std::max(storedWidth, MinimumWindowWidth), std::max(storedHeight, MinimumWindowHeight)};
+}
+
 ClientSize FitWindowToWorkArea(int storedWidth, int storedHeight, DesktopArea monitor, DesktopArea workArea,
                                WindowFrame frame)
 {
-    ClientSize wanted = Sane(storedWidth, storedHeight) ? ClientSize{storedWidth, storedHeight}
-                                                        : ClientSize{ReferenceWidth, ReferenceHeight};
+    const ClientSize wanted = UsableStoredSize(storedWidth, storedHeight);
     const DesktopArea& area = workArea.width > 0 && workArea.height > 0 ? workArea : monitor;
     if (area.width <= 0 || area.height <= 0)
         return wanted;
@@ -38,4 +44,44 @@ ClientSize FitWindowToWorkArea(int storedWidth, int storedHeight, DesktopArea mo
     if (shrunk.width >= SmallestWindowWidth && shrunk.height >= SmallestWindowHeight)
         return shrunk;
     return {std::min(wanted.width, roomWidth), std::min(wanted.height, roomHeight)};
+}
+
+// The start of a span of this length centred on `around`, then moved inside `within` where it can
+// be (a span longer than `within` starts with it).
+static int CentredInside(int length, int aroundStart, int aroundLength, int withinStart, int withinLength)
+{
+    int start = aroundStart + (aroundLength - length) / 2;
+    if (withinLength > 0)
+    {
+        start = std::min(start, withinStart + withinLength - length);
+        start = std::max(start, withinStart);
+    }
+    return start;
+}
+
+WindowPlacement PlaceWindow(int storedWidth, int storedHeight, DesktopArea monitor, DesktopArea workArea,
+                            WindowFrame frame, bool fullScreen)
+{
+    WindowPlacement placement;
+    placement.stored = UsableStoredSize(storedWidth, storedHeight);
+    if (fullScreen && monitor.width > 0 && monitor.height > 0)
+    {
+        placement.x = monitor.x;
+        placement.y = monitor.y;
+        placement.width = monitor.width;
+        placement.height = monitor.height;
+        return placement;
+    }
+    const ClientSize client = FitWindowToWorkArea(storedWidth, storedHeight, monitor, workArea, frame);
+    placement.width = client.width;
+    placement.height = client.height;
+    const DesktopArea& work = workArea.width > 0 && workArea.height > 0 ? workArea : monitor;
+    const DesktopArea& screen = monitor.width > 0 && monitor.height > 0 ? monitor : work;
+    const int left = std::max(0, frame.left);
+    const int top = std::max(0, frame.top);
+    const int outerWidth = client.width + left + std::max(0, frame.right);
+    const int outerHeight = client.height + top + std::max(0, frame.bottom);
+    placement.x = CentredInside(outerWidth, screen.x, screen.width, work.x, work.width) + left;
+    placement.y = CentredInside(outerHeight, screen.y, screen.height, work.y, work.height) + top;
+    return placement;
 }

@@ -7,8 +7,9 @@ struct GLFWwindow;
 // The process-wide window values: one instance for the whole run.
 namespace WindowState
 {
-// The windowed client size: the settings' size as fitted to the monitor when the window opened;
-// full-screen switches keep it, and the settings file stores it.
+// The stored windowed client size: the settings' size (made usable), changed only by the player
+// resizing the window; the settings file stores it. A window that does not fit the work area
+// opens smaller without changing it, and full-screen switches keep it.
 inline std::int32_t width = 1920;
 inline std::int32_t height = 1080;
 inline std::string title;

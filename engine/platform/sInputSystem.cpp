@@ -7,6 +7,7 @@
 #include "engine/platform/native/Platform.h"
 #include "engine/renderer/CameraView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -169,11 +170,14 @@ void sInputSystem::DragCamera(Coordinator& coordinator, Transform& camera)
         DragStartCamera = camera.position;
         break;
     case 2:
+    {
         // The world cursor is in pixels while the button is down: the view follows the hand one
-        // world unit per pixel at every zoom.
-        MoveTo(camera, DragStartCamera.x - (static_cast<float>(hand.x) - DragStartScreen.x),
-               DragStartCamera.y - (static_cast<float>(hand.y) - DragStartScreen.y));
+        // world unit per pixel of a 1080-line picture, at every zoom and on every screen.
+        const float perPixel = ReferenceViewHeight / static_cast<float>(std::max(coordinator.Screen.picture.height, 1));
+        MoveTo(camera, DragStartCamera.x - (static_cast<float>(hand.x) - DragStartScreen.x) * perPixel,
+               DragStartCamera.y - (static_cast<float>(hand.y) - DragStartScreen.y) * perPixel);
         break;
+    }
     default:
         break;
     }
@@ -185,7 +189,11 @@ void sInputSystem::PanAtEdge(Coordinator& coordinator, Transform& camera)
     const float y = static_cast<float>(coordinator.ScreenCursor->y);
     const float width = static_cast<float>(coordinator.Screen.framebufferWidth);
     const float height = static_cast<float>(coordinator.Screen.framebufferHeight);
-    const bool inBand = x <= 0.005f * width || x >= 0.995f * width || y <= 0.005f * height || y >= 0.995f * height;
+    // Only a pointer over the window pans: one that went out to the desktop is the player's
+    // (y is up here, so the window's rows run from 1 to its height).
+    const bool inside = x >= 0.0f && x < width && y > 0.0f && y <= height;
+    const bool inBand =
+        inside && (x <= 0.005f * width || x >= 0.995f * width || y <= 0.005f * height || y >= 0.995f * height);
     if (!inBand)
     {
         EdgePanBlocked = false;

@@ -10,6 +10,8 @@ class Transform;
 // states (read through Coordinator::GetKeyState), places the world and screen cursor points and
 // the cursor entity, and runs the player's camera controls in a level (wheel zoom, middle-button
 // drag, edge panning), then keeps the view inside the camera bounds. It owns no entities.
+// The drag moves the view one world unit per pixel of a 1080-line picture, whatever the window's
+// size; the edge pans only while the pointer is over the window (the pointer is never held in).
 //
 // Key state values per polled code: 0 seeded (not yet seen up), 1 up, 3 pressed this frame,
 // 4 held, 8 released after a one-frame press, 16 settled. A one-frame click reads 1, 3, 4, 0 in

@@ -15,6 +15,8 @@ constexpr float TopLeftReserveX = 360.0f;
 constexpr float TopLeftReserveY = 115.0f;
 constexpr float TopRightReserveX = 182.0f;
 constexpr float TopRightReserveY = 187.0f;
+// The bar's ends and its ramps, as distances from the edges of a 16:9 view.
+constexpr float ReferenceHalfWidth = 960.0f;
 constexpr float BarHalfClear = 705.0f;
 constexpr float RampStart = 643.0f;
 constexpr float BarRaise = 80.0f;
@@ -136,13 +138,20 @@ void bHUD::UpdateOffscreenMarker(Coordinator& coordinator, Vector2 soldier, int 
     {
         // Above the HUD bar in the middle, and along the ramps at its shoulders.
         Turn(coordinator, marker, {0.0f, -1.0f});
+        // The bar stands in the middle of the window whatever its width: its ends are measured
+        // from the view's centre (on a 16:9 view, the same as from its edges).
+        const float middle = (left + right) * 0.5f;
+        const float barLeft = middle - (ReferenceHalfWidth - BarHalfClear) * s;
+        const float barRight = middle + (ReferenceHalfWidth - BarHalfClear) * s;
+        const float rampLeft = middle - (ReferenceHalfWidth - RampStart) * s;
+        const float rampRight = middle + (ReferenceHalfWidth - RampStart) * s;
         y = yLo;
-        if (x > left + BarHalfClear * s && x < right - BarHalfClear * s)
+        if (x > barLeft && x < barRight)
             y = yLo + BarRaise * s;
-        else if (x >= right - BarHalfClear * s && x <= right - RampStart * s)
-            y = yLo + BarRaise * s - (x - (right - BarHalfClear * s)) * RampSlope;
-        else if (x >= left + RampStart * s && x <= left + BarHalfClear * s)
-            y = yLo + (x - (left + RampStart * s)) * RampSlope;
+        else if (x >= barRight && x <= rampRight)
+            y = yLo + BarRaise * s - (x - barRight) * RampSlope;
+        else if (x >= rampLeft && x <= barLeft)
+            y = yLo + (x - rampLeft) * RampSlope;
     }
     else if (soldier.y > top)
     {

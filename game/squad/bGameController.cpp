@@ -274,9 +274,11 @@ void bGameController::CenterCameraOnSelection(Coordinator& coordinator)
 
     const float h = std::fabs(p.x - q.x) + CentringMargin;
     const float v = std::fabs(p.y - q.y) + CentringMargin;
+    // The view's own proportions decide: a squad that fits the view at the default height is
+    // shown at it; a wider or taller one is framed by its larger spread.
     const float aspect = coordinator.AspectRatio;
     float height = DefaultViewHeight;
-    if ((h >= 1920.0f || v >= 1080.0f) && aspect > 0.0f)
+    if (aspect > 0.0f && (h >= DefaultViewHeight * aspect || v >= DefaultViewHeight))
     {
         const float viewWidth = coordinator.ViewHeight * aspect;
         height = v / coordinator.ViewHeight > h / viewWidth ? v : h / aspect;

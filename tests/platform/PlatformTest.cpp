@@ -71,6 +71,5 @@ TEST(Platform, GlfwPlatformWithoutAWindowSeesNothing)
     EXPECT_FALSE(platform.IsKeyDown(1));
     EXPECT_FALSE(platform.KeyPressLatched(1));
     platform.HideSystemCursor();
-    platform.ConfineCursor();
     platform.HideConsoleWindow();
 }

@@ -186,23 +186,30 @@ TEST_F(SettingsTest, DamagedFilesStartWithDefaultsAndLoseNothingElse)
          [](Coordinator& c, const SettingsWindowSize&) { EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 1.0f); }},
         {"negative master volume", PlayedWith("All Vol", "-2.5"),
          [](Coordinator& c, const SettingsWindowSize&) { EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 0.0f); }},
+        // A side that cannot be used takes the other with it: the default size, never half of it.
         {"width as text", PlayedWith("wWidth", "\"1280\""),
          [](Coordinator&, const SettingsWindowSize& s) {
              EXPECT_EQ(s.width, 1920);
-             EXPECT_EQ(s.height, 720);
+             EXPECT_EQ(s.height, 1080);
          }},
         {"fractional width", PlayedWith("wWidth", "1280.5"),
-         [](Coordinator&, const SettingsWindowSize& s) { EXPECT_EQ(s.width, 1920); }},
+         [](Coordinator&, const SettingsWindowSize& s) {
+             EXPECT_EQ(s.width, 1920);
+             EXPECT_EQ(s.height, 1080);
+         }},
         {"zero height", PlayedWith("wHeight", "0"),
          [](Coordinator&, const SettingsWindowSize& s) {
-             EXPECT_EQ(s.width, 1280);
+             EXPECT_EQ(s.width, 1920);
              EXPECT_EQ(s.height, 1080);
          }},
         {"negative height", PlayedWith("wHeight", "-720"),
-         [](Coordinator&, const SettingsWindowSize& s) { EXPECT_EQ(s.height, 1080); }},
+         [](Coordinator&, const SettingsWindowSize& s) {
+             EXPECT_EQ(s.width, 1920);
+             EXPECT_EQ(s.height, 1080);
+         }},
         {"no size", PlayedWithout("wHeight"),
          [](Coordinator&, const SettingsWindowSize& s) {
-             EXPECT_EQ(s.width, 1280);
+             EXPECT_EQ(s.width, 1920);
              EXPECT_EQ(s.height, 1080);
          }},
         {"starting level as a number", PlayedWith("StartingLevel", "3"),

@@ -48,3 +48,60 @@ TEST(WindowFit, AStoredSizeThatDoesNotFitShrinksToTheLargestSixteenByNineThatDoe
         }
     }
 }
+
+// Where the window goes, windowed or full screen, and the stored size it leaves to be saved.
+TEST(WindowFit, AWindowIsCentredInsideTheWorkAreaAndNeverChangesTheStoredSize)
+{
+    const DesktopArea laptop{0, 0, 1366, 768};
+    const DesktopArea laptopBelowAPanel{0, 24, 1366, 744};
+    const DesktopArea fullHd{0, 0, 1920, 1080};
+    const DesktopArea rightOfTheFirst{1920, 0, 2560, 1440};
+    const WindowFrame openbox{1, 22, 1, 1};
+    const WindowFrame none{};
+    const struct
+    {
+        const char* what;
+        int width;
+        int height;
+        DesktopArea monitor;
+        DesktopArea workArea;
+        WindowFrame frame;
+        bool fullScreen;
+        WindowPlacement placed;
+    } cases[] = {
+        {"full screen covers the monitor", 1920, 1080, laptop, laptop, openbox, true,
+         {0, 0, 1366, 768, {1920, 1080}}},
+        {"full screen on a second monitor", 1280, 720, rightOfTheFirst, rightOfTheFirst, none, true,
+         {1920, 0, 2560, 1440, {1280, 720}}},
+        {"a stored size that fits, centred with its frame", 1280, 720, fullHd, fullHd, openbox, false,
+         {320, 190, 1280, 720, {1280, 720}}},
+        {"the screen's size shrinks to fit the frame", 1366, 768, laptop, laptop, openbox, false,
+         {21, 22, 1324, 744, {1366, 768}}},
+        {"a panel above: kept inside the work area", 1920, 1080, laptop, laptopBelowAPanel, openbox, false,
+         {42, 46, 1281, 720, {1920, 1080}}},
+        {"on a second monitor", 1280, 720, rightOfTheFirst, rightOfTheFirst, none, false,
+         {2560, 360, 1280, 720, {1280, 720}}},
+        {"smaller than the least window: raised", 800, 600, fullHd, fullHd, none, false,
+         {448, 240, 1024, 600, {1024, 600}}},
+        {"a damaged size reads as the default", -5, 720, fullHd, fullHd, none, false, {0, 0, 1920, 1080, {1920, 1080}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const WindowPlacement placed = PlaceWindow(c.width, c.height, c.monitor, c.workArea, c.frame, c.fullScreen);
+        EXPECT_EQ(placed.x, c.placed.x);
+        EXPECT_EQ(placed.y, c.placed.y);
+        EXPECT_EQ(placed.width, c.placed.width);
+        EXPECT_EQ(placed.height, c.placed.height);
+        EXPECT_EQ(placed.stored.width, c.placed.stored.width);
+        EXPECT_EQ(placed.stored.height, c.placed.stored.height);
+        if (!c.fullScreen)
+        {
+            // The frame too lies inside the work area.
+            EXPECT_GE(placed.x - c.frame.left, c.workArea.x);
+            EXPECT_GE(placed.y - c.frame.top, c.workArea.y);
+            EXPECT_LE(placed.x + placed.width + c.frame.right, c.workArea.x + c.workArea.width);
+            EXPECT_LE(placed.y + placed.height + c.frame.bottom, c.workArea.y + c.workArea.height);
+        }
+    }
+}

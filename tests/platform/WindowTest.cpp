@@ -114,9 +114,10 @@ TEST_F(WindowTest, AStoredSizeThatCannotBeUsedOpensAWindowThatFitsTheScreen)
         glfwGetWindowSize(WindowState::window, &width, &height);
         EXPECT_EQ(width, c.openedWidth) << c.width << "x" << c.height;
         EXPECT_EQ(height, c.openedHeight) << c.width << "x" << c.height;
-        // The size used is what the settings file will keep.
-        EXPECT_EQ(WindowState::width, c.openedWidth);
-        EXPECT_EQ(WindowState::height, c.openedHeight);
+        // The settings file keeps the stored size (a damaged one as the default), not the fitted one.
+        const bool damaged = c.width <= 0 || c.width > 16384;
+        EXPECT_EQ(WindowState::width, damaged ? 1920 : c.width);
+        EXPECT_EQ(WindowState::height, damaged ? 1080 : c.height);
         DestroyWindowContext();
     }
 }

@@ -33,7 +33,6 @@ public:
     bool IsWindowFocused() override;
     void ShowMessageBox(const std::string& caption, const std::string& message) override;
     void HideConsoleWindow() override {}
-    void ConfineCursor() override { ++confinements; }
     void HideSystemCursor() override { cursorHidden = true; }
 
     // --- Script ---------------------------------------------------------------------------
@@ -62,7 +61,6 @@ public:
 
     // --- Records --------------------------------------------------------------------------
     std::vector<std::pair<std::string, std::string>> messageBoxes;
-    int confinements = 0;
     bool cursorHidden = false;
 
 private:

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/Xatom.h>
 
 using namespace std::chrono_literals;
 
@@ -60,6 +62,11 @@ VirtualScreen::VirtualScreen(int width, int height) : width(width), height(heigh
 
 VirtualScreen::~VirtualScreen()
 {
+    if (managerPid > 0)
+    {
+        kill(managerPid, SIGTERM);
+        waitpid(managerPid, nullptr, 0);
+    }
     // The connection goes before the server.
     input.reset();
     if (serverPid > 0)
@@ -115,4 +122,95 @@ bool VirtualScreen::SomeWindowFocused() const
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     return focus != 0 && focus != PointerRoot && focus != DefaultRootWindow(display);
+}
+
+// The window the running window manager names on the root; 0 when none runs.
+static Window ManagerCheckWindow(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == XA_WINDOW && count == 1 && data != nullptr)
+        found = *reinterpret_cast<Window*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return found;
+}
+
+bool VirtualScreen::StartWindowManager()
+{
+    if (!Ready())
+        return false;
+    managerPid = fork();
+    if (managerPid == 0)
+    {
+        if (std::freopen("/dev/null", "w", stderr) == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr)
+            _exit(126);
+        setenv("DISPLAY", name.c_str(), 1);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Display* display = input->Display();
+    for (int i = 0; i < 200; ++i)
+    {
+        if (ManagerCheckWindow(display) != 0)
+            return true;
+        int status = 0;
+        if (managerPid <= 0 || waitpid(managerPid, &status, WNOHANG) == managerPid)
+        {
+            managerPid = -1;
+            problem = "openbox is not installed or did not start";
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    problem = "openbox did not take the screen within ten seconds";
+    return false;
+}
+
+bool VirtualScreen::FocusedWindow(WindowArea& area) const
+{
+    Display* display = input->Display();
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == 0 || focus == PointerRoot || focus == DefaultRootWindow(display))
+        return false;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, focus, &attributes) == 0)
+        return false;
+    Window child = 0;
+    XTranslateCoordinates(display, focus, DefaultRootWindow(display), 0, 0, &area.x, &area.y, &child);
+    area.width = attributes.width;
+    area.id = focus;
+    area.height = attributes.height;
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, focus, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        type == XA_CARDINAL && count == 4 && data != nullptr)
+    {
+        const long* values = reinterpret_cast<const long*>(data);
+        for (int i = 0; i < 4; ++i)
+            area.frame[i] = static_cast<int>(values[i]);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return true;
+}
+
+bool VirtualScreen::Required()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
 }

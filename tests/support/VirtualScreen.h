@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// An X server of its own for one test (Xvfb, no window manager) with a screen of the given size,
+// An X server of its own for one test (Xvfb, with no window manager unless one is started) with a
+// screen of the given size,
 // ended with the object. The test drives it as a player would: the pointer moves, buttons and keys
 // are pressed through the XTEST extension, and the screen is read back as it is shown.
 class VirtualScreen
@@ -35,11 +36,33 @@ public:
     // Whether a window of this screen has the input focus.
     bool SomeWindowFocused() const;
 
+    // Starts openbox on this screen and waits until it manages windows; false (Problem() says
+    // why) when it is not installed or did not start. It ends with the screen.
+    bool StartWindowManager();
+    // The focused window's client area in screen pixels, and the window manager's frame around it
+    // (left, right, top, bottom, as the window manager lists them; zero without one). False when
+    // no window has the focus.
+    struct WindowArea
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        int frame[4] = {0, 0, 0, 0};
+        // The X window's id.
+        unsigned long id = 0;
+    };
+    bool FocusedWindow(WindowArea& area) const;
+    // A test that needs a virtual screen fails in continuous integration (CI=true) when there is
+    // none, and is skipped elsewhere.
+    static bool Required();
+
     const int width;
     const int height;
 
 private:
     int serverPid = -1;
+    int managerPid = -1;
     std::string name;
     std::string problem;
     std::unique_ptr<XTestInput> input;

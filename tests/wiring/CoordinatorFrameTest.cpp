@@ -204,7 +204,6 @@ TEST_F(CoordinatorFrameTest, LosingTheFocusMutesOnceAndIgnoresTheWindow)
     sSoundSystem& sound = game.Sound();
     game.RunFrames(1);
     EXPECT_FALSE(coordinator.Unfocused);
-    const int confinements = game.platform.confinements;
 
     game.platform.SetFocused(false);
     game.RunFrames(1);
@@ -217,17 +216,15 @@ TEST_F(CoordinatorFrameTest, LosingTheFocusMutesOnceAndIgnoresTheWindow)
     sound.Unmute(true);
     game.RunFrames(3);
     EXPECT_FALSE(sound.Muted);
-    EXPECT_EQ(game.platform.confinements, confinements);
 }
 
-TEST_F(CoordinatorFrameTest, RegainingTheFocusRestoresTheVolumesAndConfinesTheCursor)
+TEST_F(CoordinatorFrameTest, RegainingTheFocusRestoresTheVolumes)
 {
     sSoundSystem& sound = game.Sound();
     sound.SetMasterVolume(0.6f);
     sound.SetMusicVolume(0.5f);
     game.platform.SetFocused(false);
     game.RunFrames(2);
-    const int confinements = game.platform.confinements;
     game.platform.SetFocused(true);
     game.RunFrames(1);
     EXPECT_FALSE(coordinator.Unfocused);
@@ -236,8 +233,6 @@ TEST_F(CoordinatorFrameTest, RegainingTheFocusRestoresTheVolumesAndConfinesTheCu
     EXPECT_EQ(sound.gameGroup->GetVolume(), 0.6f * 0.5f);
     EXPECT_EQ(sound.sfxGroup->GetVolume(), 0.6f);
     EXPECT_TRUE(sound.VolumesRestored);
-    game.RunFrames(2);
-    EXPECT_EQ(game.platform.confinements, confinements + 3);
 }
 
 TEST_F(CoordinatorFrameTest, TheUsersMuteAndZeroVolumeOutlastAFocusChange)

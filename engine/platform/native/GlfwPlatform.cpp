@@ -122,11 +122,6 @@ void GlfwPlatform::HideConsoleWindow()
     // A Linux program owns no console window of its own.
 }
 
-void GlfwPlatform::ConfineCursor()
-{
-    // Desktops here keep the pointer free; the game pans at the window's edge regardless.
-}
-
 void GlfwPlatform::HideSystemCursor()
 {
     if (WindowState::window != nullptr)

@@ -25,7 +25,6 @@ public:
     bool IsWindowFocused() override;
     void ShowMessageBox(const std::string& caption, const std::string& message) override;
     void HideConsoleWindow() override;
-    void ConfineCursor() override;
     void HideSystemCursor() override;
 
     // GLFW_KEY_LAST + 1 and GLFW_MOUSE_BUTTON_LAST + 1.

@@ -10,9 +10,10 @@ struct ClientPoint
 };
 
 // Everything the running engine asks of the operating system: the clock, key and mouse state,
-// the cursor, the foreground window, message boxes, the console, cursor confinement and the
-// system cursor. Keys are named by their Windows virtual-key codes, which the game's data and
-// code use throughout. The game runs on GlfwPlatform; tests substitute a scripted platform.
+// the cursor, the foreground window, message boxes, the console and the system cursor. The
+// pointer is never held inside the window: the desktop keeps it. Keys are named by their Windows
+// virtual-key codes, which the game's data and code use throughout. The game runs on
+// GlfwPlatform; tests substitute a scripted platform.
 class Platform
 {
 public:
@@ -43,8 +44,6 @@ public:
     // Shows a modal message to the user.
     virtual void ShowMessageBox(const std::string& caption, const std::string& message) = 0;
     virtual void HideConsoleWindow() = 0;
-    // Keeps the cursor inside the game window.
-    virtual void ConfineCursor() = 0;
     // Hides the system cursor over the game window (the game draws its own).
     virtual void HideSystemCursor() = 0;
 };

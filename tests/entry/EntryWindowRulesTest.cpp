@@ -1,0 +1,204 @@
+#include "support/GeneratedAssets.h"
+#include "support/VirtualScreen.h"
+
+#include <gtest/gtest.h>
+// Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
+#include <X11/keysym.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+// The real program on a laptop's 1366 by 768 screen under a window manager (openbox), from a
+// first run's full screen: the stored window size outlives a full-screen run, F11 opens a window
+// whose frame lies wholly on the screen, and the size the player gives that window is kept.
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto Patience = 300s;
+#else
+constexpr auto Patience = 90s;
+#endif
+
+const char* const FirstRunSettings = R"({
+    "wWidth": 1920,
+    "wHeight": 1080,
+    "StartingLevel": "Resources/LogoScene.json",
+    "PrefabJSON": "Resources/Prefab.json",
+    "PeformanceOutput": false,
+    "EnableFullScreen": true,
+    "All Vol": 1.0,
+    "BGM Vol": 1.0,
+    "SFX Vol": 1.0,
+    "Mute": true,
+    "Camera Sensitivity": 15.0
+})";
+
+template <class Condition>
+bool WaitFor(Condition condition, std::chrono::seconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+// build/duskvane on the screen with a home folder of its own holding the settings; ended as a
+// desktop ends it (SIGTERM, the game saves and closes), killed if it outlives that.
+struct Game
+{
+    fs::path home;
+    fs::path settings;
+    fs::path output;
+    pid_t pid = -1;
+
+    explicit Game(const VirtualScreen& screen)
+    {
+        home = fs::temp_directory_path() / ("duskvane_window_rules_" + std::to_string(getpid()));
+        settings = home / "Documents" / "Duskvane" / "config.json";
+        output = home / "output.txt";
+        fs::remove_all(home);
+        fs::create_directories(settings.parent_path());
+        std::ofstream(settings, std::ios::binary) << FirstRunSettings;
+        Start(screen);
+    }
+    void Start(const VirtualScreen& screen)
+    {
+        pid = fork();
+        if (pid == 0)
+        {
+            const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2(file, STDOUT_FILENO);
+            dup2(file, STDERR_FILENO);
+            setenv("HOME", home.c_str(), 1);
+            setenv("DISPLAY", screen.Name().c_str(), 1);
+            if (chdir(DUSKVANE_BUILD_DIR) != 0)
+                _exit(126);
+            execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    // True when the game ended by itself after the request.
+    bool End()
+    {
+        if (pid <= 0)
+            return false;
+        kill(pid, SIGTERM);
+        const bool ended = WaitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 60s);
+        if (!ended)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+        return ended;
+    }
+    ~Game()
+    {
+        End();
+        fs::remove_all(home);
+    }
+    bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    std::string Output() const { return ReadWholeFile(output); }
+    std::string Settings() const { return ReadWholeFile(settings); }
+};
+
+bool Holds(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+}
+
+TEST(EntryWindowRules, AFullScreenRunKeepsTheStoredSizeF11OpensAWindowInsideTheWorkAreaAndAResizeIsKept)
+{
+    constexpr int Width = 1366;
+    constexpr int Height = 768;
+    VirtualScreen screen(Width, Height);
+    if (!screen.Ready() || !screen.StartWindowManager())
+    {
+        if (VirtualScreen::Required())
+            FAIL() << screen.Problem();
+        GTEST_SKIP() << screen.Problem();
+    }
+
+    // A full-screen run, ended as a desktop ends it: the stored windowed size is as it was.
+    {
+        Game game(screen);
+        ASSERT_TRUE(WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience))
+            << "no window; output:\n" << game.Output();
+        ASSERT_TRUE(game.Running()) << game.Output();
+        std::this_thread::sleep_for(3s);
+        ASSERT_TRUE(game.End()) << game.Output();
+        const std::string settings = game.Settings();
+        EXPECT_TRUE(Holds(settings, "\"wWidth\": 1920,")) << settings;
+        EXPECT_TRUE(Holds(settings, "\"wHeight\": 1080,")) << settings;
+        EXPECT_TRUE(Holds(settings, "\"EnableFullScreen\": true")) << settings;
+
+        // F11 back to a window: the window with its frame lies inside the screen (openbox keeps
+        // no panel, so the work area is the whole screen).
+        game.Start(screen);
+        ASSERT_TRUE(WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience))
+            << "no window; output:\n" << game.Output();
+        std::this_thread::sleep_for(3s);
+        VirtualScreen::WindowArea area;
+        const auto inWindow = [&] {
+            if (!game.Running())
+                return true;
+            return screen.FocusedWindow(area) && area.width < Width && area.frame[2] > 0;
+        };
+        bool windowed = false;
+        for (int attempt = 0; attempt < 3 && !windowed; ++attempt)
+        {
+            screen.Tap(XK_F11);
+            windowed = WaitFor(inWindow, 20s) && game.Running();
+        }
+        ASSERT_TRUE(windowed) << "no framed window; output:\n" << game.Output();
+        // The window manager may take a moment to settle the frame.
+        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(screen.FocusedWindow(area));
+        const int left = area.x - area.frame[0];
+        const int top = area.y - area.frame[2];
+        const int right = area.x + area.width + area.frame[1];
+        const int bottom = area.y + area.height + area.frame[3];
+        EXPECT_GE(left, 0) << "client " << area.x << "," << area.y << " " << area.width << "x" << area.height;
+        EXPECT_GE(top, 0) << "client " << area.x << "," << area.y << " " << area.width << "x" << area.height;
+        EXPECT_LE(right, Width) << "client " << area.x << "," << area.y << " " << area.width << "x" << area.height;
+        EXPECT_LE(bottom, Height) << "client " << area.x << "," << area.y << " " << area.width << "x" << area.height;
+        EXPECT_GE(area.width, 1024);
+        EXPECT_GE(area.height, 576);
+
+        // The player resizes the window as a desktop lets them (xdotool stands in for the hand):
+        // never below 1024 by 576, and the size they leave it at is what the file keeps.
+        const auto resize = [&](int width, int height) {
+            const std::string command = "DISPLAY=" + screen.Name() + " xdotool windowsize " + std::to_string(area.id) +
+                                        " " + std::to_string(width) + " " + std::to_string(height);
+            return std::system(command.c_str()) == 0;
+        };
+        ASSERT_TRUE(resize(400, 300)) << "xdotool is not installed";
+        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(screen.FocusedWindow(area));
+        EXPECT_GE(area.width, 1024);
+        EXPECT_GE(area.height, 576);
+        ASSERT_TRUE(resize(1100, 650));
+        std::this_thread::sleep_for(2s);
+
+        ASSERT_TRUE(game.End()) << game.Output();
+        const std::string after = game.Settings();
+        EXPECT_TRUE(Holds(after, "\"wWidth\": 1100,")) << after;
+        EXPECT_TRUE(Holds(after, "\"wHeight\": 650,")) << after;
+        EXPECT_TRUE(Holds(after, "\"EnableFullScreen\": false")) << after;
+    }
+}
