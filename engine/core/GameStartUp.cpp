@@ -13,6 +13,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/platform/AssetScan.h"
+#include "engine/platform/PrefabFile.h"
 #include "engine/platform/SceneFile.h"
 #include "engine/platform/SettingsFile.h"
 #include "engine/platform/SoundLoading.h"
@@ -133,6 +134,7 @@ bool StartGame(Coordinator& coordinator, const GameStartOptions& options)
 {
     const SettingsWindowSize size = options.settingsPath.empty() ? LoadConfig("config.json", coordinator)
                                                                  : LoadConfigAt(options.settingsPath, coordinator);
+    UseDefaultPrefabFileWhenMissing(coordinator, SettingsPath().empty() ? "the settings" : SettingsPath().string());
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = coordinator.PeformanceOutput ? Clock::now() : Clock::time_point{};
 

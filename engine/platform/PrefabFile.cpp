@@ -8,8 +8,8 @@
 #include "engine/systems/sIdentifierSystem.h"
 #include "engine/platform/native/GameFolder.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <filesystem>
 
 namespace
 {
@@ -89,15 +89,29 @@ void LoadPrefabFile(const std::string& path)
 {
     PrefabCache& cache = Cache();
     cache.path = ResolvePathIgnoringCase(path);
-    std::ifstream file(GameFilePath(cache.path), std::ios::binary);
-    if (!file)
+    const std::string problem = Json::ReadFileText(cache.path, cache.text);
+    if (!problem.empty())
     {
         JsonFileScope scope(cache.path);
-        JsonAssertFail("cannot be opened");
+        JsonAssertFail(problem);
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    cache.text = text.str();
+}
+
+bool UseDefaultPrefabFileWhenMissing(Coordinator& coordinator, const std::string& settingsFile)
+{
+    std::error_code error;
+    if (coordinator.PrefabPath == ShippedPrefabFile ||
+        std::filesystem::exists(GameFilePath(ResolvePathIgnoringCase(coordinator.PrefabPath)), error))
+        return false;
+    const std::string named = coordinator.PrefabPath;
+    coordinator.PrefabPath = ShippedPrefabFile;
+    std::fprintf(stderr, "Settings file %s: the prefab file \"%s\" does not exist; \"%s\" is used\n",
+                 settingsFile.c_str(), named.c_str(), ShippedPrefabFile);
+    std::fflush(stderr);
+    ReportToUser("SETTINGS ERROR", "PREFAB FILE NOT FOUND\nThe prefab file \"" + named + "\" named by \"PrefabJSON\" in " +
+                                       settingsFile + " does not exist.\nThe game uses \"" + ShippedPrefabFile +
+                                       "\" instead.");
+    return true;
 }
 
 void ResetPrefabCache()
