@@ -20,6 +20,7 @@ std::shared_ptr<IBehaviour> sBehaviourSystem::AddBehaviour(const std::string& ty
     behaviour->SetEntity(entity);
     if (started)
     {
+        EntityAtWork mark(coordinator, entity);
         behaviour->Awake(coordinator);
         behaviour->Start(coordinator);
         behaviour->state = BehaviourRunning;
@@ -50,7 +51,7 @@ bool sBehaviourSystem::GetBehaviour(Entity entity, std::shared_ptr<IBehaviour>& 
 
 void sBehaviourSystem::Update(Coordinator& coordinator)
 {
-    ForEachInOrder([&](IBehaviour& behaviour) {
+    ForEachInOrder(coordinator, [&](IBehaviour& behaviour) {
         if (behaviour.state == BehaviourCreated)
         {
             behaviour.Awake(coordinator);
@@ -64,14 +65,14 @@ void sBehaviourSystem::Update(Coordinator& coordinator)
 
 void sBehaviourSystem::OnSceneLoaded(Coordinator& coordinator)
 {
-    ForEachInOrder([&](IBehaviour& behaviour) {
+    ForEachInOrder(coordinator, [&](IBehaviour& behaviour) {
         if (behaviour.state == BehaviourCreated)
         {
             behaviour.Awake(coordinator);
             behaviour.state = BehaviourAwoken;
         }
     });
-    ForEachInOrder([&](IBehaviour& behaviour) {
+    ForEachInOrder(coordinator, [&](IBehaviour& behaviour) {
         if (behaviour.state == BehaviourAwoken)
         {
             behaviour.Start(coordinator);
@@ -84,7 +85,7 @@ void sBehaviourSystem::OnSceneLoaded(Coordinator& coordinator)
 void sBehaviourSystem::UnloadScene(Coordinator& coordinator, bool sceneWasLoaded)
 {
     if (sceneWasLoaded)
-        ForEachInOrder([&](IBehaviour& behaviour) { behaviour.OnSceneUnload(coordinator); });
+        ForEachInOrder(coordinator, [&](IBehaviour& behaviour) { behaviour.OnSceneUnload(coordinator); });
     entities.clear();
     // Destructors may reach back into this system; let them see an empty map.
     std::map<Entity, std::shared_ptr<IBehaviour>> dropped;

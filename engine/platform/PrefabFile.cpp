@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/EntityAtWork.h"
 #include "engine/core/Json.h"
 #include "engine/platform/SceneFile.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
@@ -60,6 +61,8 @@ std::string PrefabName(const rapidjson::Value& entry)
 
 Entity InstantiatePrefab(Coordinator& coordinator, const std::string& name)
 {
+    // The file being read when the request came: the scene placing its cursor.
+    const std::string askingFile = JsonFileScope::Current();
     PrefabCache& cache = LoadedCache(coordinator);
     {
         JsonFileScope scope(cache.path);
@@ -67,12 +70,17 @@ Entity InstantiatePrefab(Coordinator& coordinator, const std::string& name)
         {
             if (PrefabName(entry) != name)
                 continue;
-            const Entity entity = EntityFromJson(coordinator, entry);
+            const Entity entity = EntityFromJson(coordinator, entry, "prefab \"" + name + "\" in " + cache.path);
             coordinator.GetSystem<sIdentifierSystem>()->MakeNamesUnique(coordinator);
             return entity;
         }
     }
-    Assert("PREFAB " + name + "NOT FOUND");
+    std::string askedBy = EntityAtWork::AskedBy();
+    if (askedBy.empty())
+        askedBy = askingFile.empty() ? "Asked for while the scene " + coordinator.CurrentScene + " ran"
+                                     : "Asked for by the scene " + askingFile;
+    Assert("PREFAB " + name + "NOT FOUND",
+           "The prefab file " + cache.path + " holds no prefab named \"" + name + "\".\n" + askedBy + ".");
 }
 
 std::vector<std::string> GetPrefabNames(Coordinator& coordinator)

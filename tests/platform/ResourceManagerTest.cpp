@@ -75,10 +75,15 @@ TEST_F(ResourceLookups, AMissingTextureIsPrintedAndAssertsWithTheStoredKeys)
     ScanAndLoadAll();
 
     testing::internal::CaptureStdout();
-    const std::string message = AssertMessageOf([&] { Resources().GetTexture("Missing"); });
+    testing::internal::CaptureStderr();
+    const std::string shown = BoxTextOf([&] { Resources().GetTexture("Missing"); });
+    const std::string logged = testing::internal::GetCapturedStderr();
     // A line of its own, so the assert's line that follows does not run into it.
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Missing\n");
-    EXPECT_EQ(message, "Failed to get texture: Missing\nTextures found currentlyA\nB\n");
+    // Every stored key is listed for the log; the box says what is missing.
+    EXPECT_EQ(logged, "Failed to get texture: Missing\nTextures found currentlyA\nB\n");
+    EXPECT_EQ(shown, "Failed to get texture: Missing\nNo image named \"Missing\" is loaded (the loaded ones are listed on "
+                     "the standard error output).");
 
     testing::internal::CaptureStdout();
     const TextureInfo& none = Resources().GetTexture("");
