@@ -90,10 +90,15 @@ bool CreateWindowContext(int width, int height, std::string title)
     WindowState::title = std::move(title);
     WindowState::pendingGlfwError.clear();
 
-    if (glfwInit() == GLFW_FALSE)
-        Assert("GLFW init has failed - abort program!!!");
-    WindowState::glfwReady = true;
+    // Installed first, so that a failed start is told with GLFW's own reason (no display, say).
     glfwSetErrorCallback(GlfwErrorCallback);
+    if (glfwInit() == GLFW_FALSE)
+    {
+        std::string reason = std::move(WindowState::pendingGlfwError);
+        WindowState::pendingGlfwError.clear();
+        Assert("GLFW init has failed - abort program!!!", reason);
+    }
+    WindowState::glfwReady = true;
 
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 5);

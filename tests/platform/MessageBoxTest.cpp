@@ -239,3 +239,97 @@ TEST(MessageBox, ABoxWhoseGameIsGoneShowsNothing)
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);
 }
+
+namespace
+{
+// Where the window's top-left corner is on the screen.
+std::pair<int, int> ScreenPlaceOf(Display* display, Window window)
+{
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+std::vector<ShownMessageBox> WaitForOurBoxes(Display* display, std::size_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    std::vector<ShownMessageBox> boxes;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        boxes = MessageBoxesShown(display, getpid());
+        if (boxes.size() >= count)
+            return boxes;
+        std::this_thread::sleep_for(20ms);
+    }
+    return boxes;
+}
+} // namespace
+
+// Over 128 KiB the text no longer fits the box program's command line: the box still shows,
+// with as much as it can hold (the whole text goes to stderr).
+TEST(MessageBox, ALongMessageIsCutToWhatABoxCanShowAndStillShown)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
+    ResetCloseSignals();
+    // Two-byte letters throughout the tail: the cut must not split one.
+    const std::string text = "JSON ERROR\nResources/Prefab.json: \"" + std::string(200000, 'x') + "\"" +
+                              std::string(1000, ' ') + [] {
+                                  std::string letters;
+                                  for (int i = 0; i < 10000; ++i)
+                                      letters += "\xC3\xA9";
+                                  return letters;
+                              }();
+    std::future<bool> closed =
+        std::async(std::launch::async, [&] { return ShowMessageBoxWith(BoxProgram, "ASSERT ERROR", text); });
+    const std::optional<ShownMessageBox> box = WaitForOurBox(display);
+    if (!box)
+        KillOurChildren();
+    ASSERT_TRUE(box.has_value()) << "no box appeared";
+    EXPECT_EQ(box->text, TextABoxCanShow(text));
+    EXPECT_LE(box->text.size(), MostMessageBoxTextBytes);
+    EXPECT_EQ(box->text.rfind("JSON ERROR\nResources/Prefab.json: \"xxx", 0), 0u);
+    EXPECT_NE(box->text.find("the whole text is on the standard error output"), std::string::npos);
+    RequestClose(display, box->window);
+    ASSERT_EQ(closed.wait_for(60s), std::future_status::ready);
+    EXPECT_TRUE(closed.get());
+
+    // Cut between letters, never inside one.
+    const std::string letters = TextABoxCanShow(std::string(1, 'a') + text.substr(text.size() - 20000));
+    const std::string kept = letters.substr(0, letters.find('\n'));
+    EXPECT_EQ((kept.size() - 1) % 2, 0u);
+    EXPECT_EQ(TextABoxCanShow("short"), "short");
+}
+
+// A second box (of this game or another) opens beside the first rather than over it.
+TEST(MessageBox, TwoBoxesOpenOffsetFromEachOther)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
+    ResetCloseSignals();
+    std::future<bool> first =
+        std::async(std::launch::async, [] { return ShowMessageBoxWith(BoxProgram, "ASSERT ERROR", "first"); });
+    std::vector<ShownMessageBox> boxes = WaitForOurBoxes(display, 1);
+    std::future<bool> second =
+        std::async(std::launch::async, [] { return ShowMessageBoxWith(BoxProgram, "ERROR", "second"); });
+    boxes = WaitForOurBoxes(display, 2);
+    if (boxes.size() != 2)
+        KillOurChildren();
+    ASSERT_EQ(boxes.size(), 2u);
+    const auto one = ScreenPlaceOf(display, boxes[0].window);
+    const auto other = ScreenPlaceOf(display, boxes[1].window);
+    EXPECT_GE(std::abs(one.first - other.first), 18) << one.first << " " << other.first;
+    EXPECT_GE(std::abs(one.second - other.second), 18) << one.second << " " << other.second;
+    for (const ShownMessageBox& box : boxes)
+        RequestClose(display, box.window);
+    for (std::future<bool>* closed : {&first, &second})
+    {
+        if (closed->wait_for(60s) != std::future_status::ready)
+            KillOurChildren();
+        EXPECT_TRUE(closed->get());
+    }
+}

@@ -36,13 +36,28 @@ void ShowMessageBox(const std::string& caption, const std::string& message)
         ShowMessageBoxWith(folder / MessageBoxProgramName, caption, message);
 }
 
+std::string TextABoxCanShow(const std::string& message)
+{
+    if (message.size() <= MostMessageBoxTextBytes)
+        return message;
+    const std::string notice = "\n(cut short here: the whole text is on the standard error output)";
+    std::size_t end = MostMessageBoxTextBytes - notice.size();
+    // Back to the first byte of a UTF-8 sequence, so that no character is split.
+    while (end > 0 && (static_cast<unsigned char>(message[end]) & 0xC0) == 0x80)
+        --end;
+    return message.substr(0, end) + notice;
+}
+
 bool ShowMessageBoxWith(const fs::path& boxProgram, const std::string& caption, const std::string& message)
 {
     const std::string program = boxProgram.string();
     if (access(program.c_str(), X_OK) != 0)
         return false;
-    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(caption.c_str()),
-                         const_cast<char*>(message.c_str()), nullptr};
+    // A longer text would not fit the command line, and the box would not show at all.
+    const std::string shown = TextABoxCanShow(message);
+    const std::string title = TextABoxCanShow(caption);
+    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(title.c_str()),
+                         const_cast<char*>(shown.c_str()), nullptr};
     // The box program ends with this process: it is told whose box it is.
     const std::string ownerPrefix = std::string(MessageBoxOwnerVariable) + "=";
     const std::string owner = ownerPrefix + std::to_string(getpid());
