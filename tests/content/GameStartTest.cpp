@@ -73,6 +73,9 @@ TEST(GameStart, AnySceneOfTheGameCanBeTheStartingScene)
     } cases[] = {
         {"Resources/LevelSelect.json", "Resources/LevelSelect.json"},
         {"Resources/Level_Farmhouse.json", "Resources/Level_Farmhouse.json"},
+        // Named in other letter case, it is still the level, with the level's stages.
+        {"Resources/level_farmhouse.json", "Resources/level_farmhouse.json"},
+        {"RESOURCES/LEVELSELECT.JSON", "RESOURCES/LEVELSELECT.JSON"},
         {"Resources/Level_Gone.json", "Resources/LogoScene.json"},
     };
     for (const auto& c : cases)
