@@ -41,7 +41,12 @@ std::string DescribeEntity(Coordinator& coordinator, Entity entity)
 {
     std::string text = "entity ";
     const Identifier* identifier = coordinator.IsAlive(entity) ? coordinator.GetComponent<Identifier>(entity) : nullptr;
-    if (identifier != nullptr && !identifier->name.empty())
+    // A name too long to read is cut, so that the file after it still shows.
+    constexpr std::size_t MostNameBytes = 80;
+    if (identifier != nullptr && identifier->name.size() > MostNameBytes)
+        text += "\"" + identifier->name.substr(0, MostNameBytes) + "...\" (a name of " +
+                std::to_string(identifier->name.size()) + " bytes)";
+    else if (identifier != nullptr && !identifier->name.empty())
         text += "\"" + identifier->name + "\"";
     else
         text += std::to_string(entity);

@@ -268,40 +268,41 @@ std::vector<ShownMessageBox> WaitForOurBoxes(Display* display, std::size_t count
 } // namespace
 
 // Over 128 KiB the text no longer fits the box program's command line: the box still shows,
-// with as much as it can hold (the whole text goes to stderr).
+// with what it can hold (the whole text goes to stderr). A line too long to read is cut so the
+// lines below it, which name the file, still show.
 TEST(MessageBox, ALongMessageIsCutToWhatABoxCanShowAndStillShown)
 {
     DisplayConnection connection;
     Display* display = connection.display;
     ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
     ResetCloseSignals();
-    // Two-byte letters throughout the tail: the cut must not split one.
-    const std::string text = "JSON ERROR\nResources/Prefab.json: \"" + std::string(200000, 'x') + "\"" +
-                              std::string(1000, ' ') + [] {
-                                  std::string letters;
-                                  for (int i = 0; i < 10000; ++i)
-                                      letters += "\xC3\xA9";
-                                  return letters;
-                              }();
+    const std::string text = "JSON ERROR\n\"" + std::string(200001, 'x') + "\" is missing\nin Resources/Prefab.json";
     std::future<bool> closed =
         std::async(std::launch::async, [&] { return ShowMessageBoxWith(BoxProgram, "ASSERT ERROR", text); });
     const std::optional<ShownMessageBox> box = WaitForOurBox(display);
     if (!box)
         KillOurChildren();
     ASSERT_TRUE(box.has_value()) << "no box appeared";
-    EXPECT_EQ(box->text, TextABoxCanShow(text));
-    EXPECT_LE(box->text.size(), MostMessageBoxTextBytes);
-    EXPECT_EQ(box->text.rfind("JSON ERROR\nResources/Prefab.json: \"xxx", 0), 0u);
-    EXPECT_NE(box->text.find("the whole text is on the standard error output"), std::string::npos);
+    EXPECT_EQ(box->text, "JSON ERROR\n\"" + std::string(MostMessageBoxLineBytes - 1, 'x') +
+                             "... (200014 bytes in all)\nin Resources/Prefab.json");
     RequestClose(display, box->window);
     ASSERT_EQ(closed.wait_for(60s), std::future_status::ready);
     EXPECT_TRUE(closed.get());
 
-    // Cut between letters, never inside one.
-    const std::string letters = TextABoxCanShow(std::string(1, 'a') + text.substr(text.size() - 20000));
-    const std::string kept = letters.substr(0, letters.find('\n'));
-    EXPECT_EQ((kept.size() - 1) % 2, 0u);
-    EXPECT_EQ(TextABoxCanShow("short"), "short");
+    // Many lines: the text is cut as a whole, with a last line saying where the rest is.
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += std::string(100, 'y') + "\n";
+    const std::string cut = TextABoxCanShow(many);
+    EXPECT_LE(cut.size(), MostMessageBoxTextBytes);
+    EXPECT_EQ(cut.substr(cut.rfind('\n') + 1), "(cut short here: the whole text is on the standard error output)");
+    // Cuts fall between letters, never inside one (two bytes each here).
+    std::string letters = "a";
+    for (int i = 0; i < 1000; ++i)
+        letters += "\xC3\xA9";
+    const std::string kept = TextABoxCanShow(letters);
+    EXPECT_EQ(kept.substr(0, kept.find("...")).size(), MostMessageBoxLineBytes - 1);
+    EXPECT_EQ(TextABoxCanShow("short\ntext\n"), "short\ntext\n");
 }
 
 // A second box (of this game or another) opens beside the first rather than over it.

@@ -1,6 +1,7 @@
 #include "engine/platform/native/MessageBox.h"
 #include "engine/platform/native/CloseSignals.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -36,16 +37,44 @@ void ShowMessageBox(const std::string& caption, const std::string& message)
         ShowMessageBoxWith(folder / MessageBoxProgramName, caption, message);
 }
 
+namespace
+{
+// The length of the text cut to at most `most` bytes, backed off to the first byte of a UTF-8
+// sequence so that no character is split.
+std::size_t CutAt(const std::string& text, std::size_t most)
+{
+    std::size_t end = std::min(most, text.size());
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return end;
+}
+}
+
 std::string TextABoxCanShow(const std::string& message)
 {
-    if (message.size() <= MostMessageBoxTextBytes)
-        return message;
+    // A line too long to read (a name of 200,000 letters) would take every line the box has, and
+    // the lines below it, which name the file, would not be seen.
+    std::string shown;
+    std::size_t start = 0;
+    while (start <= message.size())
+    {
+        std::size_t end = message.find('\n', start);
+        if (end == std::string::npos)
+            end = message.size();
+        const std::string line = message.substr(start, end - start);
+        if (!shown.empty() || start > 0)
+            shown += '\n';
+        if (line.size() <= MostMessageBoxLineBytes)
+            shown += line;
+        else
+            shown += line.substr(0, CutAt(line, MostMessageBoxLineBytes)) + "... (" + std::to_string(line.size()) +
+                     " bytes in all)";
+        start = end + 1;
+    }
+    if (shown.size() <= MostMessageBoxTextBytes)
+        return shown;
     const std::string notice = "\n(cut short here: the whole text is on the standard error output)";
-    std::size_t end = MostMessageBoxTextBytes - notice.size();
-    // Back to the first byte of a UTF-8 sequence, so that no character is split.
-    while (end > 0 && (static_cast<unsigned char>(message[end]) & 0xC0) == 0x80)
-        --end;
-    return message.substr(0, end) + notice;
+    return shown.substr(0, CutAt(shown, MostMessageBoxTextBytes - notice.size())) + notice;
 }
 
 bool ShowMessageBoxWith(const fs::path& boxProgram, const std::string& caption, const std::string& message)

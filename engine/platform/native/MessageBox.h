@@ -22,8 +22,12 @@ inline constexpr int MessageBoxButtonHeight = 30;
 // box program takes its text on the command line, where one argument may hold at most 128 KiB.
 inline constexpr std::size_t MostMessageBoxTextBytes = 16384;
 
-// The message as a box is handed it: unchanged when it fits MostMessageBoxTextBytes, else cut at
-// a character's boundary, with a last line saying the whole text is on stderr.
+// The most bytes of one line a box is handed.
+inline constexpr std::size_t MostMessageBoxLineBytes = 300;
+
+// The message as a box is handed it: every line longer than MostMessageBoxLineBytes cut to that
+// (saying how long it was), then the whole cut to MostMessageBoxTextBytes with a last line saying
+// the whole text is on stderr; cuts fall between characters. A short message stays as it is.
 std::string TextABoxCanShow(const std::string& message);
 
 // A modal message box where a display exists, and always one line on stderr. The box is drawn by
