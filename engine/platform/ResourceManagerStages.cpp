@@ -148,6 +148,7 @@ void ResourceManager::LoadStage1(Coordinator& coordinator)
     // Glyph bitmaps are tightly packed rows of bytes.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     LoadAllFonts();
+    ReportSkippedImages();
 }
 
 void ResourceManager::LoadStage2(Coordinator& coordinator)
@@ -156,6 +157,7 @@ void ResourceManager::LoadStage2(Coordinator& coordinator)
     LoadSoundRange(coordinator, Stage1SoundEnd, ListEnd);
     PendingSounds.clear();
     decodeQueue.Finish();
+    ReportSkippedImages();
 }
 
 void ResourceManager::LoadStage3(Coordinator& coordinator)
@@ -167,6 +169,7 @@ void ResourceManager::LoadStage3(Coordinator& coordinator)
     PendingImages.clear();
     LoadAllSpritesheets();
     decodeQueue.Finish();
+    ReportSkippedImages();
 }
 
 void ResourceManager::ReloadAll(Coordinator& coordinator)
@@ -181,6 +184,7 @@ void ResourceManager::ReloadAll(Coordinator& coordinator)
     LoadAllFonts();
     LoadAllSpritesheets();
     decodeQueue.Finish();
+    ReportSkippedImages();
     Log("Done reloading");
 }
 
@@ -243,10 +247,27 @@ std::uint32_t ResourceManager::CreateTexture(const std::string& path, int& width
         // The image is skipped (its key stays, empty); the reason names the file.
         std::fprintf(stderr, "%s; it is skipped\n", decoded->error.c_str());
         Log(decoded->error);
+        skippedImages.push_back(decoded->error);
     }
     if (reserve != nullptr)
         reserve->Ensure(static_cast<std::size_t>(decoded->width) * static_cast<std::size_t>(decoded->height) * 4);
     return CreateTextureFromImage(*decoded, width, height);
+}
+
+void ResourceManager::ReportSkippedImages()
+{
+    if (skippedImages.empty())
+        return;
+    constexpr std::size_t MostListed = 10;
+    std::string text = "IMAGES SKIPPED";
+    for (std::size_t i = 0; i < skippedImages.size() && i < MostListed; ++i)
+        text += "\n" + skippedImages[i];
+    if (skippedImages.size() > MostListed)
+        text += "\n... and " + std::to_string(skippedImages.size() - MostListed) +
+                " more (all are listed on the standard error output)";
+    text += "\nThey show as nothing; the game plays on.";
+    skippedImages.clear();
+    ReportToUser("ASSET ERROR", text);
 }
 
 void ResourceManager::LoadAllShaderPairs()
