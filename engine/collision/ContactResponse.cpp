@@ -5,6 +5,7 @@
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/EntityAtWork.h"
 
 #include <cmath>
 
@@ -260,6 +261,7 @@ bool NotifyContact(Coordinator& coordinator, Entity a, bool aIsTrigger, Entity b
     if (coordinator.GetBehaviour(a, behaviour))
     {
         told = true;
+        EntityAtWork mark(coordinator, a);
         if (aIsTrigger)
             behaviour->OnTrigger(coordinator, b);
         else
@@ -269,6 +271,7 @@ bool NotifyContact(Coordinator& coordinator, Entity a, bool aIsTrigger, Entity b
     if (coordinator.GetBehaviour(b, behaviour))
     {
         told = true;
+        EntityAtWork mark(coordinator, b);
         if (bIsTrigger)
             behaviour->OnTrigger(coordinator, a);
         else

@@ -3,6 +3,7 @@
 #include "engine/components/Identifier.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/EntityAtWork.h"
 #include "engine/renderer/sRendererSystem.h"
 
 #include <algorithm>
@@ -104,7 +105,10 @@ void sUIButtonSystem::Update(Coordinator& coordinator)
     std::shared_ptr<IBehaviour> behaviour;
     if (!coordinator.GetBehaviour(winner, behaviour))
         return;
-    behaviour->OnHover(coordinator);
+    {
+        EntityAtWork mark(coordinator, winner);
+        behaviour->OnHover(coordinator);
+    }
     RefreshRendererLists(coordinator);
 }
 

@@ -242,6 +242,7 @@ Entity Coordinator::CreateEntity()
 {
     const Entity entity = EntityManager.CreateEntity();
     alive.set(entity);
+    EntityOrigins[entity].clear();
     return entity;
 }
 

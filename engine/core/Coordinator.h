@@ -151,6 +151,10 @@ public:
     ::SystemManager SystemManager;
     ::EntityManager EntityManager;
     std::array<Signature, MAX_ENTITIES> Signatures{};
+    // Where each entity came from, for errors that name it: "scene <file>" or "prefab "<name>"
+    // in <file>"; empty for an entity the game made in code. Set by the scene and prefab
+    // loaders, emptied when the id is handed out again.
+    std::array<std::string, MAX_ENTITIES> EntityOrigins{};
 
     float DeltaTime = 1.0f / 60.0f;
     Matrix2 CameraRotation;

@@ -13,6 +13,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/platform/AssetScan.h"
+#include "engine/platform/PrefabFile.h"
 #include "engine/platform/SceneFile.h"
 #include "engine/platform/SettingsFile.h"
 #include "engine/platform/SoundLoading.h"
@@ -135,6 +136,7 @@ bool StartGame(Coordinator& coordinator, const GameStartOptions& options)
                                                                  : LoadConfigAt(options.settingsPath, coordinator);
     if (SettingsHeldByAnotherGame())
         return false;
+    UseDefaultPrefabFileWhenMissing(coordinator, SettingsPath().empty() ? "the settings" : SettingsPath().string());
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = coordinator.PeformanceOutput ? Clock::now() : Clock::time_point{};
 

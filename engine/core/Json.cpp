@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 static std::string& CurrentJsonFile()
 {
@@ -255,18 +255,64 @@ std::string ParseText(const std::string& text, rapidjson::Document& document)
     return {};
 }
 
+static std::string InMebibytes(std::size_t bytes)
+{
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
+std::string ReadFileText(const std::string& path, std::string& text, std::size_t mostBytes)
+{
+    text.clear();
+    const std::filesystem::path file = GameFilePath(path);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return "does not exist";
+    if (status.type() == std::filesystem::file_type::directory)
+        return "is a folder, not a file";
+    // A pipe would wait for a writer that never comes, and a device may never end.
+    if (status.type() != std::filesystem::file_type::regular)
+        return "is not a regular file";
+    const auto cap = [&] {
+        return "is larger than the " + InMebibytes(mostBytes) + " a game data file may hold";
+    };
+    // Refused before a byte is read; a file that grows meanwhile is read no further than the cap.
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > mostBytes)
+        return "holds " + std::to_string(size) + " bytes and " + cap();
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        return "cannot be opened";
+    char chunk[65536];
+    while (stream)
+    {
+        stream.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<std::size_t>(stream.gcount()));
+        if (text.size() > mostBytes)
+        {
+            text.clear();
+            return cap();
+        }
+    }
+    if (stream.bad())
+    {
+        text.clear();
+        return "cannot be read";
+    }
+    return {};
+}
+
 void ParseFile(const std::string& path, rapidjson::Document& document)
 {
     JsonFileScope scope(path);
-    std::ifstream file(GameFilePath(path), std::ios::binary);
-    if (!file)
-        Error(path, "cannot be opened");
-    std::stringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        Error(path, "cannot be read");
-    const std::string problem = ParseText(text.str(), document);
+    std::string text;
+    std::string problem = ReadFileText(path, text);
+    if (problem.empty())
+        problem = ParseText(text, document);
     if (!problem.empty())
-        Error(path, problem);
+    {
+        document.SetNull();
+        JsonAssertFail(problem);
+    }
 }
 }

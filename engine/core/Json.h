@@ -1,6 +1,7 @@
 #pragma once
 #include <rapidjson/document.h>
 
+#include <cstddef>
 #include <string>
 
 // Checked reads of JSON data. Every file format of the engine goes through these:
@@ -46,7 +47,17 @@ inline constexpr int MostNesting = 256;
 // recursion. Returns an empty string on success, else the reason it is unusable.
 std::string ParseText(const std::string& text, rapidjson::Document& document);
 
-// Reads a whole file and parses it; a file that cannot be opened or parsed is the JSON error.
+// The most bytes a scene or prefab file may hold (the game's own are under 1 MiB): a larger file
+// is refused before it is read whole, so a damaged or hostile one cannot take the memory.
+inline constexpr std::size_t MostFileBytes = std::size_t{16} << 20;
+
+// Reads the whole file into `text`; returns an empty string on success, else the reason: it
+// does not exist, cannot be opened or read, or holds more than `mostBytes` (refused before it
+// is read whole).
+std::string ReadFileText(const std::string& path, std::string& text, std::size_t mostBytes = MostFileBytes);
+
+// Reads a whole file (at most MostFileBytes) and parses it; a file that cannot be read or
+// parsed is the JSON error.
 void ParseFile(const std::string& path, rapidjson::Document& document);
 }
 

@@ -22,6 +22,7 @@ std::shared_ptr<IBehaviour> sBehaviourSystem::AddBehaviour(const std::string& ty
     behaviour->SetEntity(entity);
     if (started)
     {
+        EntityAtWork mark(coordinator, entity);
         behaviour->Awake(coordinator);
         behaviour->Start(coordinator);
         behaviour->state = BehaviourRunning;
@@ -52,7 +53,7 @@ bool sBehaviourSystem::GetBehaviour(Entity entity, std::shared_ptr<IBehaviour>& 
 
 void sBehaviourSystem::Update(Coordinator& coordinator)
 {
-    ForEachInOrder([&](IBehaviour& behaviour) {
+    ForEachInOrder(coordinator, [&](IBehaviour& behaviour) {
         if (behaviour.state == BehaviourCreated)
         {
             behaviour.Awake(coordinator);
@@ -66,7 +67,7 @@ void sBehaviourSystem::Update(Coordinator& coordinator)
 
 void sBehaviourSystem::OnSceneLoaded(Coordinator& coordinator)
 {
-    ForEachInOrder([&](IBehaviour& behaviour) {
+    ForEachInOrder(coordinator, [&](IBehaviour& behaviour) {
         if (behaviour.state == BehaviourCreated)
         {
             behaviour.Awake(coordinator);
@@ -76,7 +77,7 @@ void sBehaviourSystem::OnSceneLoaded(Coordinator& coordinator)
     // Awake has told the game what the scene is (a level fills the window, any other scene is a
     // 16:9 picture): the screen is fitted for it before any Start sizes something to it.
     coordinator.MeasureScreen();
-    ForEachInOrder([&](IBehaviour& behaviour) {
+    ForEachInOrder(coordinator, [&](IBehaviour& behaviour) {
         if (behaviour.state == BehaviourAwoken)
         {
             behaviour.Start(coordinator);
@@ -89,7 +90,7 @@ void sBehaviourSystem::OnSceneLoaded(Coordinator& coordinator)
 void sBehaviourSystem::UnloadScene(Coordinator& coordinator, bool sceneWasLoaded)
 {
     if (sceneWasLoaded)
-        ForEachInOrder([&](IBehaviour& behaviour) { behaviour.OnSceneUnload(coordinator); });
+        ForEachInOrder(coordinator, [&](IBehaviour& behaviour) { behaviour.OnSceneUnload(coordinator); });
     entities.clear();
     // Destructors may reach back into this system; let them see an empty map.
     std::map<Entity, std::shared_ptr<IBehaviour>> dropped;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Assert.h"
+#include "engine/core/EntityAtWork.h"
 #include "engine/core/IBehaviour.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/sSystemBase.h"
@@ -54,13 +55,14 @@ private:
     // Calls visit on each behaviour in ascending entity order. Behaviours added meanwhile with a
     // higher id are visited too; each is held by a share while it is visited.
     template <class Visit>
-    void ForEachInOrder(Visit&& visit)
+    void ForEachInOrder(Coordinator& coordinator, Visit&& visit)
     {
         auto it = behaviours.begin();
         while (it != behaviours.end())
         {
             const Entity id = it->first;
             std::shared_ptr<IBehaviour> held = it->second;
+            EntityAtWork mark(coordinator, id);
             visit(*held);
             it = behaviours.upper_bound(id);
         }

@@ -2,14 +2,15 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/EntityAtWork.h"
 #include "engine/core/Json.h"
 #include "engine/platform/SceneFile.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/systems/sIdentifierSystem.h"
 #include "engine/platform/native/GameFolder.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <filesystem>
 
 namespace
 {
@@ -60,6 +61,8 @@ std::string PrefabName(const rapidjson::Value& entry)
 
 Entity InstantiatePrefab(Coordinator& coordinator, const std::string& name)
 {
+    // The file being read when the request came: the scene placing its cursor.
+    const std::string askingFile = JsonFileScope::Current();
     PrefabCache& cache = LoadedCache(coordinator);
     {
         JsonFileScope scope(cache.path);
@@ -67,12 +70,17 @@ Entity InstantiatePrefab(Coordinator& coordinator, const std::string& name)
         {
             if (PrefabName(entry) != name)
                 continue;
-            const Entity entity = EntityFromJson(coordinator, entry);
+            const Entity entity = EntityFromJson(coordinator, entry, "prefab \"" + name + "\" in " + cache.path);
             coordinator.GetSystem<sIdentifierSystem>()->MakeNamesUnique(coordinator);
             return entity;
         }
     }
-    Assert("PREFAB " + name + "NOT FOUND");
+    std::string askedBy = EntityAtWork::AskedBy();
+    if (askedBy.empty())
+        askedBy = askingFile.empty() ? "Asked for while the scene " + coordinator.CurrentScene + " ran"
+                                     : "Asked for by the scene " + askingFile;
+    Assert("PREFAB " + name + "NOT FOUND",
+           "The prefab file " + cache.path + " holds no prefab named \"" + name + "\".\n" + askedBy + ".");
 }
 
 std::vector<std::string> GetPrefabNames(Coordinator& coordinator)
@@ -89,15 +97,29 @@ void LoadPrefabFile(const std::string& path)
 {
     PrefabCache& cache = Cache();
     cache.path = ResolvePathIgnoringCase(path);
-    std::ifstream file(GameFilePath(cache.path), std::ios::binary);
-    if (!file)
+    const std::string problem = Json::ReadFileText(cache.path, cache.text);
+    if (!problem.empty())
     {
         JsonFileScope scope(cache.path);
-        JsonAssertFail("cannot be opened");
+        JsonAssertFail(problem);
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    cache.text = text.str();
+}
+
+bool UseDefaultPrefabFileWhenMissing(Coordinator& coordinator, const std::string& settingsFile)
+{
+    std::error_code error;
+    if (coordinator.PrefabPath == ShippedPrefabFile ||
+        std::filesystem::exists(GameFilePath(ResolvePathIgnoringCase(coordinator.PrefabPath)), error))
+        return false;
+    const std::string named = coordinator.PrefabPath;
+    coordinator.PrefabPath = ShippedPrefabFile;
+    std::fprintf(stderr, "Settings file %s: the prefab file \"%s\" does not exist; \"%s\" is used\n",
+                 settingsFile.c_str(), named.c_str(), ShippedPrefabFile);
+    std::fflush(stderr);
+    ReportToUser("SETTINGS ERROR", "PREFAB FILE NOT FOUND\nThe prefab file \"" + named + "\" named by \"PrefabJSON\" in " +
+                                       settingsFile + " does not exist.\nThe game uses \"" + ShippedPrefabFile +
+                                       "\" instead.");
+    return true;
 }
 
 void ResetPrefabCache()

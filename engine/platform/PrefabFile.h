@@ -20,8 +20,18 @@ Entity InstantiatePrefab(Coordinator& coordinator, const std::string& name);
 std::vector<std::string> GetPrefabNames(Coordinator& coordinator);
 
 // Reads the prefab file's text into the cache (a path that does not exist as written is looked
-// up without regard to case); a file that cannot be opened is the JSON error.
+// up without regard to case); a file that does not exist, cannot be read or is larger than
+// Json::MostFileBytes (refused before it is read whole) is the JSON error.
 void LoadPrefabFile(const std::string& path);
+
+// The prefab file the game ships with.
+inline constexpr const char* ShippedPrefabFile = "Resources/Prefab.json";
+
+// A prefab file named in the settings that does not exist would end every start until the
+// settings were edited by hand: the coordinator's PrefabPath becomes the default file, with a
+// note on stderr and one box naming the settings file and the missing file. Returns whether it
+// fell back. A file that exists but is damaged is left for the loader's error to name.
+bool UseDefaultPrefabFileWhenMissing(Coordinator& coordinator, const std::string& settingsFile);
 
 // Forgets the cached prefab file (for tests).
 void ResetPrefabCache();

@@ -1,6 +1,7 @@
 #include "engine/platform/ResourceManager.h"
 #include "engine/platform/native/HeapReserve.h"
 #include "engine/core/Assert.h"
+#include "engine/core/EntityAtWork.h"
 
 #include <GL/glew.h>
 
@@ -37,10 +38,17 @@ const TextureInfo& ResourceManager::GetTexture(const std::string& name)
     // line follows at once.
     std::printf("%s\n", name.c_str());
     std::fflush(stdout);
-    std::string message = "Failed to get texture: " + name + "\n" + "Textures found currently";
+    // The list of every texture is for whoever reads the log; the box names who asked.
+    std::string found = "Textures found currently";
     for (const auto& entry : textures)
-        message += entry.first + "\n";
-    Assert(message);
+        found += entry.first + "\n";
+    std::fprintf(stderr, "Failed to get texture: %s\n%s", name.c_str(), found.c_str());
+    std::fflush(stderr);
+    std::string detail = "No image named \"" + name + "\" is loaded (the loaded ones are listed on the standard error output).";
+    const std::string askedBy = EntityAtWork::AskedBy();
+    if (!askedBy.empty())
+        detail += "\n" + askedBy + ".";
+    Assert("Failed to get texture: " + name, detail);
 }
 
 void ResourceManager::KeepImage(const std::string& name)
@@ -75,7 +83,17 @@ const FontInfo& ResourceManager::GetFont(const std::string& name) const
     auto it = fonts.find(name);
     // Asked for every text every frame: the message is only built when it is needed.
     if (it == fonts.end())
-        Assert("Failed to get font info");
+    {
+        std::string loaded;
+        for (const auto& entry : fonts)
+            loaded += (loaded.empty() ? "" : ", ") + entry.first;
+        std::string detail = "No font named \"" + name + "\" is loaded (loaded: " +
+                             (loaded.empty() ? std::string("none") : loaded) + ").";
+        const std::string askedBy = EntityAtWork::AskedBy();
+        if (!askedBy.empty())
+            detail += "\n" + askedBy + ".";
+        Assert("Failed to get font info", detail);
+    }
     return it->second;
 }
 

@@ -122,6 +122,9 @@ private:
     // The record's file decoded (by a worker when one was asked to, else here) in a new texture;
     // its storage comes from the reserve when one is given.
     std::uint32_t CreateTexture(const std::string& path, int& width, int& height, HeapReserve* reserve);
+    // One box for the images a loading step skipped (they show as nothing and the game plays
+    // on), naming each file and why; nothing when none was skipped.
+    void ReportSkippedImages();
 
     void LoadImage(ImageRecord record, HeapReserve* reserve);
     void LoadShaderPair(const ShaderPairRecord& record);
@@ -148,6 +151,8 @@ private:
     ImageResidency residency;
     TextureInfo emptyTexture;
     AssetDecodeQueue decodeQueue;
+    // Why each image skipped since the last report could not be used.
+    std::vector<std::string> skippedImages;
     // Heap memory warmed for stage 1's textures while the window opens.
     std::unique_ptr<HeapReserve> stage1Reserve;
     std::future<std::shared_ptr<AudioSystem>> openingAudio;

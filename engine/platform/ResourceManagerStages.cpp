@@ -21,6 +21,25 @@
 
 namespace
 {
+// What FreeType's refusal of a font file means to whoever mends it.
+std::string FontFault(FT_Error error)
+{
+    switch (error)
+    {
+    case FT_Err_Cannot_Open_Resource:
+        return "cannot be opened";
+    case FT_Err_Unknown_File_Format:
+        return "is not a font file";
+    case FT_Err_Invalid_File_Format:
+    case FT_Err_Invalid_Table:
+    case FT_Err_Invalid_Stream_Operation:
+    case FT_Err_Invalid_Stream_Read:
+        return "is damaged or cut short";
+    default:
+        return "cannot be used (FreeType error " + std::to_string(error) + ")";
+    }
+}
+
 // Stage boundaries, as indices into the pending lists in scan order.
 constexpr std::size_t Stage1ImageEnd = 92;
 constexpr std::size_t Stage2ImageEnd = 206;
@@ -129,6 +148,7 @@ void ResourceManager::LoadStage1(Coordinator& coordinator)
     // Glyph bitmaps are tightly packed rows of bytes.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     LoadAllFonts();
+    ReportSkippedImages();
 }
 
 void ResourceManager::LoadStage2(Coordinator& coordinator)
@@ -137,6 +157,7 @@ void ResourceManager::LoadStage2(Coordinator& coordinator)
     LoadSoundRange(coordinator, Stage1SoundEnd, ListEnd);
     PendingSounds.clear();
     decodeQueue.Finish();
+    ReportSkippedImages();
 }
 
 void ResourceManager::LoadStage3(Coordinator& coordinator)
@@ -148,6 +169,7 @@ void ResourceManager::LoadStage3(Coordinator& coordinator)
     PendingImages.clear();
     LoadAllSpritesheets();
     decodeQueue.Finish();
+    ReportSkippedImages();
 }
 
 void ResourceManager::ReloadAll(Coordinator& coordinator)
@@ -162,6 +184,7 @@ void ResourceManager::ReloadAll(Coordinator& coordinator)
     LoadAllFonts();
     LoadAllSpritesheets();
     decodeQueue.Finish();
+    ReportSkippedImages();
     Log("Done reloading");
 }
 
@@ -224,10 +247,27 @@ std::uint32_t ResourceManager::CreateTexture(const std::string& path, int& width
         // The image is skipped (its key stays, empty); the reason names the file.
         std::fprintf(stderr, "%s; it is skipped\n", decoded->error.c_str());
         Log(decoded->error);
+        skippedImages.push_back(decoded->error);
     }
     if (reserve != nullptr)
         reserve->Ensure(static_cast<std::size_t>(decoded->width) * static_cast<std::size_t>(decoded->height) * 4);
     return CreateTextureFromImage(*decoded, width, height);
+}
+
+void ResourceManager::ReportSkippedImages()
+{
+    if (skippedImages.empty())
+        return;
+    constexpr std::size_t MostListed = 10;
+    std::string text = "IMAGES SKIPPED";
+    for (std::size_t i = 0; i < skippedImages.size() && i < MostListed; ++i)
+        text += "\n" + skippedImages[i];
+    if (skippedImages.size() > MostListed)
+        text += "\n... and " + std::to_string(skippedImages.size() - MostListed) +
+                " more (all are listed on the standard error output)";
+    text += "\nThey show as nothing; the game plays on.";
+    skippedImages.clear();
+    ReportToUser("ASSET ERROR", text);
 }
 
 void ResourceManager::LoadAllShaderPairs()
@@ -306,7 +346,12 @@ void ResourceManager::LoadShaderPair(const ShaderPairRecord& record)
     ShaderProgram program;
     program.CompileLinkValidate({{GL_VERTEX_SHADER, record.vertexPath}, {GL_FRAGMENT_SHADER, record.fragmentPath}});
     if (!program.linked)
-        Assert("Unable to compile/link/validate shader programs\n" + program.GetLog());
+    {
+        const std::string files = program.failedPath.empty()
+                                      ? "The shader files " + record.vertexPath + " and " + record.fragmentPath
+                                      : "The shader file " + program.failedPath;
+        Assert("Unable to compile/link/validate shader programs", files + ":\n" + program.GetLog());
+    }
     shaderPrograms.emplace(record.name, program);
     LoadedShaderPairs.push_back(record);
 }
@@ -367,10 +412,11 @@ void ResourceManager::LoadFont(FontRecord record)
     if (FT_Init_FreeType(&library) != 0)
         Assert("Freetype error: Failed to load font library");
     FT_Face face = nullptr;
-    if (FT_New_Face(library, GameFilePath(record.path).c_str(), 0, &face) != 0)
+    const FT_Error opened = FT_New_Face(library, GameFilePath(record.path).c_str(), 0, &face);
+    if (opened != 0)
     {
         FT_Done_FreeType(library);
-        Assert("Freetype error: Failed to create font face");
+        Assert("Freetype error: Failed to create font face", "The font file " + record.path + " " + FontFault(opened) + ".");
     }
     FontInfo font;
     for (int code = ' '; code <= '~'; ++code)
@@ -383,7 +429,9 @@ void ResourceManager::LoadFont(FontRecord record)
         {
             FT_Done_Face(face);
             FT_Done_FreeType(library);
-            Assert("Freetype error: Failed to load Glyph");
+            Assert("Freetype error: Failed to load Glyph", "The font file " + record.path +
+                                                               " has no usable glyph for the character '" +
+                                                               std::string(1, static_cast<char>(code)) + "'.");
         }
         const FT_GlyphSlot slot = face->glyph;
         const std::vector<unsigned char> pixels = TightRows(slot->bitmap);

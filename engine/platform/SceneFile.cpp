@@ -1,6 +1,8 @@
 #include "engine/platform/SceneFile.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/EntityAtWork.h"
 #include "engine/core/ISerializable.h"
 #include "engine/core/Json.h"
 #include "engine/core/sBehaviourSystem.h"
@@ -39,6 +41,11 @@ void AddBehaviour(Coordinator& coordinator, Entity entity, const rapidjson::Valu
     const std::string name = Json::String(*data, "NameOfThisBehaviour");
     if (coordinator.BehaviourSystem == nullptr)
         coordinator.ResolveBehaviourSystem();
+    // The behaviour system's own message names neither the entity nor its file.
+    if (coordinator.BehaviourSystem->Registry().count(ClassPrefix + name) == 0)
+        Assert("ADDING BEHAVIOUR OF TYPE : " + ClassPrefix + name + " WHEN IT WAS NOT REGISTERED",
+               "The " + DescribeEntity(coordinator, entity) + " names the behaviour \"" + name +
+                   "\", which the game does not have.");
     std::shared_ptr<IBehaviour> behaviour = coordinator.BehaviourSystem->AddBehaviour(ClassPrefix + name, entity, coordinator);
     if (auto* serializable = dynamic_cast<ISerializable*>(behaviour.get()))
         serializable->Deserialize(*data);
@@ -56,7 +63,14 @@ void JoinSystems(Coordinator& coordinator, Entity entity, const rapidjson::Value
 
 Entity EntityFromJson(Coordinator& coordinator, const rapidjson::Value& object)
 {
+    const std::string& file = JsonFileScope::Current();
+    return EntityFromJson(coordinator, object, file.empty() ? std::string() : "file " + file);
+}
+
+Entity EntityFromJson(Coordinator& coordinator, const rapidjson::Value& object, const std::string& origin)
+{
     const Entity entity = coordinator.CreateEntity();
+    coordinator.EntityOrigins[entity] = origin;
     AddComponents(coordinator, entity, object);
     AddBehaviour(coordinator, entity, object);
     JoinSystems(coordinator, entity, object);
@@ -81,14 +95,18 @@ void LoadScene(const std::string& path, Coordinator& coordinator)
         {
             if (!entities[i].IsObject())
                 Json::Error("entities", "element " + std::to_string(i) + " must be an object");
-            EntityFromJson(coordinator, entities[i]);
+            EntityFromJson(coordinator, entities[i], "scene " + file);
         }
     }
     coordinator.GetSystem<sIdentifierSystem>()->MakeNamesUnique(coordinator);
     coordinator.OnSceneLoaded();
     if (EditorStateInstance() != nullptr)
         RebuildEditorHierarchy();
-    coordinator.CursorEntity = InstantiatePrefab(coordinator, "Cursor");
+    {
+        // A missing cursor prefab is then said to be this scene's request.
+        JsonFileScope scope(file);
+        coordinator.CursorEntity = InstantiatePrefab(coordinator, "Cursor");
+    }
     // The game draws the cursor entity instead.
     CurrentPlatform().HideSystemCursor();
 }

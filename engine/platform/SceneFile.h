@@ -26,4 +26,8 @@ void LoadScene(const std::string& path, Coordinator& coordinator);
 // that is unknown, or whose components the entity lacks, is left out silently. Keys of the wrong
 // shape ("Behaviour" not an object, "NameOfThisBehaviour" not a string, "Systems" not an array
 // of strings, a component that is not an object) are the JSON error naming the key.
+// An unknown behaviour is the behaviour system's assert, with the entity and its file below it.
+// The entity's origin (Coordinator::EntityOrigins) is the file being read (JsonFileScope).
 Entity EntityFromJson(Coordinator& coordinator, const rapidjson::Value& object);
+// The same with the origin given ("scene <file>", "prefab "<name>" in <file>").
+Entity EntityFromJson(Coordinator& coordinator, const rapidjson::Value& object, const std::string& origin);

@@ -26,7 +26,8 @@ namespace
 {
 [[noreturn]] void FailToCreate(const std::string& path, const std::string& reason)
 {
-    const std::string detail = path + ": " + reason;
+    // The decoder's reasons name the file already.
+    const std::string detail = reason.find(path) != std::string::npos ? reason : path + ": " + reason;
     std::fprintf(stderr, "Failed to create sound %s\n", detail.c_str());
     std::fflush(stderr);
     Assert("Failed to create sound", detail);

@@ -129,10 +129,15 @@ bool CreateWindowContext(int width, int height, std::string title)
     WindowState::pendingGlfwError.clear();
     PressLatch::Clear();
 
-    if (glfwInit() == GLFW_FALSE)
-        Assert("GLFW init has failed - abort program!!!");
-    WindowState::glfwReady = true;
+    // Installed first, so that a failed start is told with GLFW's own reason (no display, say).
     glfwSetErrorCallback(GlfwErrorCallback);
+    if (glfwInit() == GLFW_FALSE)
+    {
+        std::string reason = std::move(WindowState::pendingGlfwError);
+        WindowState::pendingGlfwError.clear();
+        Assert("GLFW init has failed - abort program!!!", reason);
+    }
+    WindowState::glfwReady = true;
 
     // Only the hints below count, whatever an earlier window of the process asked for (a hidden
     // window would never take the focus).

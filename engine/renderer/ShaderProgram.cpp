@@ -7,6 +7,23 @@
 #include <fstream>
 #include <sstream>
 
+static std::string StageName(std::uint32_t stage)
+{
+    switch (stage)
+    {
+    case GL_VERTEX_SHADER:
+        return "Vertex";
+    case GL_FRAGMENT_SHADER:
+        return "Fragment";
+    case GL_GEOMETRY_SHADER:
+        return "Geometry";
+    case GL_TESS_CONTROL_SHADER:
+        return "Tessellation control";
+    default:
+        return "Tessellation evaluation";
+    }
+}
+
 bool ShaderProgram::EnsureHandle()
 {
     if (handle == 0)
@@ -34,10 +51,14 @@ static std::string ProgramInfoLog(GLuint program)
 
 bool ShaderProgram::CompileLinkValidate(std::vector<Stage> stages)
 {
+    failedPath.clear();
     for (const Stage& stage : stages)
     {
         if (!CompileShaderFromFile(stage.first, stage.second))
+        {
+            failedPath = stage.second;
             return false;
+        }
     }
     if (!linked)
     {
@@ -102,8 +123,8 @@ bool ShaderProgram::CompileShaderFromString(std::uint32_t stage, const std::stri
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status == GL_FALSE)
     {
-        // The driver's words follow the fixed heading, whatever the stage.
-        log = "Vertex shader compilation failed\n";
+        // The driver's words follow a heading naming the stage.
+        log = StageName(stage) + " shader compilation failed\n";
         GLint length = 0;
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         if (length > 0)

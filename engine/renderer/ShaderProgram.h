@@ -31,6 +31,9 @@ public:
     std::uint32_t handle = 0;
     bool linked = false;
     std::string log;
+    // The file of the stage whose failure `log` describes; empty when the failure is not one
+    // file's (linking, validating) or the source was given as text.
+    std::string failedPath;
 
 private:
     bool EnsureHandle();

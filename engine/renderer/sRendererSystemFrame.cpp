@@ -3,6 +3,7 @@
 #include "engine/components/Identifier.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
+#include "engine/core/EntityAtWork.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/GameRandom.h"
 #include "engine/core/sBehaviourSystem.h"
@@ -242,6 +243,8 @@ void sRendererSystem::BuildRuns(Coordinator& coordinator)
                 std::copy(std::begin(renderer.baseTint), std::end(renderer.baseTint), renderer.tint);
             }
         }
+        // Names the entity should its texture or font be missing.
+        EntityAtWork mark(coordinator, entry.entity);
         if (QueueEntity(coordinator, renderer, entry.entity))
             QueueDueBatches();
     }

@@ -1,3 +1,4 @@
+#include "support/BoxRecorder.h"
 #include "support/game/TestGame.h"
 #include "support/game/content/WorkingDirectory.h"
 
@@ -7,6 +8,7 @@
 #include "engine/renderer/sRendererSystem.h"
 #include "engine/systems/sIdentifierSystem.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 // The game as the entry starts it, from its build folder, with the settings of a first run (no
@@ -71,6 +73,9 @@ TEST(GameStart, AnySceneOfTheGameCanBeTheStartingScene)
     } cases[] = {
         {"Resources/LevelSelect.json", "Resources/LevelSelect.json"},
         {"Resources/Level_Farmhouse.json", "Resources/Level_Farmhouse.json"},
+        // Named in other letter case, it is still the level, with the level's stages.
+        {"Resources/level_farmhouse.json", "Resources/level_farmhouse.json"},
+        {"RESOURCES/LEVELSELECT.JSON", "RESOURCES/LEVELSELECT.JSON"},
         {"Resources/Level_Gone.json", "Resources/LogoScene.json"},
     };
     for (const auto& c : cases)
@@ -83,4 +88,24 @@ TEST(GameStart, AnySceneOfTheGameCanBeTheStartingScene)
         // A texture of a stage not loaded would be the assert at its first draw.
         ASSERT_NO_THROW(game->RunFrames(2));
     }
+}
+
+// A prefab file named in the settings that no longer exists would end every start: the game's
+// own file is used instead, and one box says so, naming both files.
+TEST(GameStart, AMissingPrefabFileFallsBackToTheGamesOwnWithOneBox)
+{
+    WorkingDirectory inBuild(DUSKVANE_BUILD_DIR);
+    BoxRecorder shown;
+    std::unique_ptr<TestGame> game;
+    ASSERT_NO_THROW(game = TestGame::WithSettings(R"({"PrefabJSON": "Resources/Gone_Prefab.json"})"));
+    Coordinator& coordinator = *game->coordinator;
+    EXPECT_EQ(coordinator.PrefabPath, "Resources/Prefab.json");
+    EXPECT_EQ(game->Find("Cursor"), coordinator.CursorEntity);
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].first, "SETTINGS ERROR");
+    const std::string& box = shown.boxes[0].second;
+    EXPECT_EQ(box.substr(0, box.find('\n')), "PREFAB FILE NOT FOUND");
+    EXPECT_THAT(box, testing::HasSubstr("\"Resources/Gone_Prefab.json\" named by \"PrefabJSON\""));
+    EXPECT_THAT(box, testing::HasSubstr("config.json does not exist"));
+    EXPECT_THAT(box, testing::HasSubstr("uses \"Resources/Prefab.json\" instead"));
 }

@@ -253,7 +253,7 @@ TEST(Entry, AStartingSceneThatCannotBeLoadedEndsWithAFailureAndKeepsTheSettings)
     ASSERT_TRUE(WIFEXITED(*game.status)) << "ended by signal " << WTERMSIG(*game.status);
     EXPECT_NE(WEXITSTATUS(*game.status), 0);
     const std::string output = game.Output();
-    EXPECT_NE(output.find("DamagedScene.json\" does not parse"), std::string::npos) << output;
+    EXPECT_NE(output.find("DamagedScene.json: does not parse"), std::string::npos) << output;
     const std::size_t assertLine = output.find("ASSERT ERROR: JSON ERROR\n");
     ASSERT_NE(assertLine, std::string::npos) << output;
     EXPECT_NE(output.find("\nERROR: JSON ERROR\n", assertLine), std::string::npos) << output;

@@ -239,3 +239,98 @@ TEST(MessageBox, ABoxWhoseGameIsGoneShowsNothing)
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);
 }
+
+namespace
+{
+// Where the window's top-left corner is on the screen.
+std::pair<int, int> ScreenPlaceOf(Display* display, Window window)
+{
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+std::vector<ShownMessageBox> WaitForOurBoxes(Display* display, std::size_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    std::vector<ShownMessageBox> boxes;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        boxes = MessageBoxesShown(display, getpid());
+        if (boxes.size() >= count)
+            return boxes;
+        std::this_thread::sleep_for(20ms);
+    }
+    return boxes;
+}
+} // namespace
+
+// Over 128 KiB the text no longer fits the box program's command line: the box still shows,
+// with what it can hold (the whole text goes to stderr). A line too long to read is cut so the
+// lines below it, which name the file, still show.
+TEST(MessageBox, ALongMessageIsCutToWhatABoxCanShowAndStillShown)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
+    ResetCloseSignals();
+    const std::string text = "JSON ERROR\n\"" + std::string(200001, 'x') + "\" is missing\nin Resources/Prefab.json";
+    std::future<bool> closed =
+        std::async(std::launch::async, [&] { return ShowMessageBoxWith(BoxProgram, "ASSERT ERROR", text); });
+    const std::optional<ShownMessageBox> box = WaitForOurBox(display);
+    if (!box)
+        KillOurChildren();
+    ASSERT_TRUE(box.has_value()) << "no box appeared";
+    EXPECT_EQ(box->text, "JSON ERROR\n\"" + std::string(MostMessageBoxLineBytes - 1, 'x') +
+                             "... (200014 bytes in all)\nin Resources/Prefab.json");
+    RequestClose(display, box->window);
+    ASSERT_EQ(closed.wait_for(60s), std::future_status::ready);
+    EXPECT_TRUE(closed.get());
+
+    // Many lines: the text is cut as a whole, with a last line saying where the rest is.
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += std::string(100, 'y') + "\n";
+    const std::string cut = TextABoxCanShow(many);
+    EXPECT_LE(cut.size(), MostMessageBoxTextBytes);
+    EXPECT_EQ(cut.substr(cut.rfind('\n') + 1), "(cut short here: the whole text is on the standard error output)");
+    // Cuts fall between letters, never inside one (two bytes each here).
+    std::string letters = "a";
+    for (int i = 0; i < 1000; ++i)
+        letters += "\xC3\xA9";
+    const std::string kept = TextABoxCanShow(letters);
+    EXPECT_EQ(kept.substr(0, kept.find("...")).size(), MostMessageBoxLineBytes - 1);
+    EXPECT_EQ(TextABoxCanShow("short\ntext\n"), "short\ntext\n");
+}
+
+// A second box (of this game or another) opens beside the first rather than over it.
+TEST(MessageBox, TwoBoxesOpenOffsetFromEachOther)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
+    ResetCloseSignals();
+    std::future<bool> first =
+        std::async(std::launch::async, [] { return ShowMessageBoxWith(BoxProgram, "ASSERT ERROR", "first"); });
+    std::vector<ShownMessageBox> boxes = WaitForOurBoxes(display, 1);
+    std::future<bool> second =
+        std::async(std::launch::async, [] { return ShowMessageBoxWith(BoxProgram, "ERROR", "second"); });
+    boxes = WaitForOurBoxes(display, 2);
+    if (boxes.size() != 2)
+        KillOurChildren();
+    ASSERT_EQ(boxes.size(), 2u);
+    const auto one = ScreenPlaceOf(display, boxes[0].window);
+    const auto other = ScreenPlaceOf(display, boxes[1].window);
+    EXPECT_GE(std::abs(one.first - other.first), 18) << one.first << " " << other.first;
+    EXPECT_GE(std::abs(one.second - other.second), 18) << one.second << " " << other.second;
+    for (const ShownMessageBox& box : boxes)
+        RequestClose(display, box.window);
+    for (std::future<bool>* closed : {&first, &second})
+    {
+        if (closed->wait_for(60s) != std::future_status::ready)
+            KillOurChildren();
+        EXPECT_TRUE(closed->get());
+    }
+}

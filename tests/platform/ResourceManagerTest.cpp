@@ -5,6 +5,7 @@
 #include "engine/platform/ResourceManager.h"
 #include "engine/renderer/GlyphAtlas.h"
 #include "support/AssertCapture.h"
+#include "support/BoxRecorder.h"
 #include "support/GlTestContext.h"
 #include "support/TempWorkingFolder.h"
 
@@ -75,10 +76,15 @@ TEST_F(ResourceLookups, AMissingTextureIsPrintedAndAssertsWithTheStoredKeys)
     ScanAndLoadAll();
 
     testing::internal::CaptureStdout();
-    const std::string message = AssertMessageOf([&] { Resources().GetTexture("Missing"); });
+    testing::internal::CaptureStderr();
+    const std::string shown = BoxTextOf([&] { Resources().GetTexture("Missing"); });
+    const std::string logged = testing::internal::GetCapturedStderr();
     // A line of its own, so the assert's line that follows does not run into it.
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Missing\n");
-    EXPECT_EQ(message, "Failed to get texture: Missing\nTextures found currentlyA\nB\n");
+    // Every stored key is listed for the log; the box says what is missing.
+    EXPECT_EQ(logged, "Failed to get texture: Missing\nTextures found currentlyA\nB\n");
+    EXPECT_EQ(shown, "Failed to get texture: Missing\nNo image named \"Missing\" is loaded (the loaded ones are listed on "
+                     "the standard error output).");
 
     testing::internal::CaptureStdout();
     const TextureInfo& none = Resources().GetTexture("");
@@ -132,11 +138,19 @@ TEST_F(ResourceLookups, AnImageThatCannotBeUsedIsSkippedWithItsReasonAndKeepsIts
     TempWorkingFolder::WriteText("Resources/images/G/S/Jpeg.png", std::string("\xFF\xD8\xFF\xC4\x00\x05\x00\xFF\xFF\xFF", 10));
     TempWorkingFolder::WriteText("Resources/images/G/S/Huge.png",
                                  std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\x01\0\0\0\x01\0\0\0\x08\x06\0\0\0\0\0\0\0", 33));
+    BoxRecorder shown;
     testing::internal::CaptureStderr();
     ScanAndLoadAll();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_THAT(err, testing::HasSubstr("Image Resources/images/G/S/Jpeg.png is not a PNG image; it is skipped"));
     EXPECT_THAT(err, testing::HasSubstr("Image Resources/images/G/S/Huge.png is larger than 8192 pixels on a side"));
+    // The player hears of it too, once for the loading step, and plays on.
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].first, "ASSET ERROR");
+    EXPECT_THAT(shown.boxes[0].second, testing::StartsWith("IMAGES SKIPPED\n"));
+    EXPECT_THAT(shown.boxes[0].second, testing::HasSubstr("\nImage Resources/images/G/S/Jpeg.png is not a PNG image\n"));
+    EXPECT_THAT(shown.boxes[0].second, testing::HasSubstr("\nImage Resources/images/G/S/Huge.png is larger than 8192 pixels"));
+    EXPECT_THAT(shown.boxes[0].second, testing::EndsWith("\nThey show as nothing; the game plays on."));
     EXPECT_EQ(Resources().GetTexture("Jpeg").texture, 0u);
     EXPECT_EQ(Resources().GetTexture("Huge").halfWidth, 0.0f);
     EXPECT_NE(Resources().GetTexture("Good").texture, 0u);

@@ -53,9 +53,11 @@ TEST_F(ShaderPrograms, FailuresReplaceTheLogAndReturnFalse)
 
     ShaderProgram broken;
     EXPECT_FALSE(broken.CompileLinkValidate({{GL_VERTEX_SHADER, "flat.vert"}, {GL_FRAGMENT_SHADER, "broken.frag"}}));
-    const std::string heading = "Vertex shader compilation failed\n";
+    // The heading names the stage that failed, and the program says which file it was.
+    const std::string heading = "Fragment shader compilation failed\n";
     EXPECT_EQ(broken.GetLog().substr(0, heading.size()), heading);
     EXPECT_GT(broken.GetLog().size(), heading.size()); // the driver's words follow
+    EXPECT_EQ(broken.failedPath, "broken.frag");
     EXPECT_FALSE(broken.linked);
 
     ShaderProgram unlinkable;
@@ -117,16 +119,31 @@ TEST_F(ShaderPrograms, TheCommittedAllProgramCompilesLinksAndValidates)
     coordinator.ResourceManager.ReleaseAll();
 }
 
-TEST_F(ShaderPrograms, ABrokenShaderPairEndsTheProgramWithTheCompileLog)
+TEST_F(ShaderPrograms, ABrokenShaderPairEndsTheProgramNamingTheFileAndStage)
 {
-    TempWorkingFolder::WriteText("Resources/shaders/Broken/Broken.vert", FlatVertex);
-    TempWorkingFolder::WriteText("Resources/shaders/Broken/Broken.frag", "#version 450 core\nvoid main() { oops }\n");
-    Coordinator coordinator;
-    coordinator.SystemManager.RegisterSystem<sSoundSystem>();
-    ScanAssets(coordinator.ResourceManager);
-    const std::string message = AssertMessageOf([&] { coordinator.ResourceManager.InitSoundAndLoad(coordinator); });
-    const std::string heading = "Unable to compile/link/validate shader programs\nVertex shader compilation failed\n";
-    EXPECT_EQ(message.substr(0, heading.size()), heading);
-    EXPECT_GT(message.size(), heading.size());
-    EXPECT_TRUE(coordinator.ResourceManager.ShaderPrograms().empty());
+    const struct
+    {
+        const char* stage;
+        std::string vertex;
+        std::string fragment;
+        const char* file;
+    } cases[] = {
+        {"Vertex", "#version 450 core\nvoid main() { oops }\n", FlatFragment, "Resources/shaders/Broken/Broken.vert"},
+        {"Fragment", FlatVertex, "#version 450 core\nvoid main() { oops }\n", "Resources/shaders/Broken/Broken.frag"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stage);
+        TempWorkingFolder::WriteText("Resources/shaders/Broken/Broken.vert", c.vertex);
+        TempWorkingFolder::WriteText("Resources/shaders/Broken/Broken.frag", c.fragment);
+        Coordinator coordinator;
+        coordinator.SystemManager.RegisterSystem<sSoundSystem>();
+        ScanAssets(coordinator.ResourceManager);
+        const std::string shown = BoxTextOf([&] { coordinator.ResourceManager.InitSoundAndLoad(coordinator); });
+        const std::string heading = "Unable to compile/link/validate shader programs\nThe shader file " +
+                                    std::string(c.file) + ":\n" + c.stage + " shader compilation failed\n";
+        EXPECT_EQ(shown.substr(0, heading.size()), heading);
+        EXPECT_GT(shown.size(), heading.size()); // the driver's log follows
+        EXPECT_TRUE(coordinator.ResourceManager.ShaderPrograms().empty());
+    }
 }

@@ -83,7 +83,9 @@ TEST_F(SoundLoadingTest, UnreadableFileOrNoAudioSystemFailsToCreateTheSound)
               "Failed to create sound");
     // The boxes name the file below the engine's own text.
     const std::string shown = BoxTextOf([&] { LoadSoundRecord(sound, "Bad_false_SFX_", bad, false, "SFX"); });
-    EXPECT_EQ(shown.rfind("Failed to create sound\n" + bad + ": ", 0), 0u) << shown;
+    EXPECT_EQ(shown.rfind("Failed to create sound\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find(bad), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(bad), shown.rfind(bad)) << "named once: " << shown;
     EXPECT_EQ(AssertMessageOf([&] { LoadSoundRecord(sound, "Gone_false_SFX_", folder.PathOf("gone.ogg"), false, "SFX"); }),
               "Failed to create sound");
     EXPECT_TRUE(sound.SfxTable.empty()) << "a failed load adds no entry";

@@ -3,6 +3,7 @@
 #include "engine/platform/WindowState.h"
 #include "engine/platform/native/GlfwPlatform.h"
 #include "support/AssertCapture.h"
+#include "support/SavedVariable.h"
 
 #include <gtest/gtest.h>
 #include <GL/glew.h>
@@ -141,6 +142,36 @@ TEST_F(WindowTest, FullScreenCoversTheMonitorAtItsOwnModeAndKeepsTheStoredSize)
     glfwGetWindowSize(WindowState::window, &width, &height);
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
+}
+
+// GLFW reports the cause of a failed window through its error callback, from inside
+// glfwCreateWindow: the assert comes once GLFW has returned (an exception must not unwind through
+// GLFW's C code), with GLFW's description, and GLFW stays usable for the next try.
+TEST_F(WindowTest, AGlfwErrorBecomesAnAssertOnceGlfwHasReturned)
+{
+    WindowState::fullScreen = false;
+    // Started beforehand, GLFW keeps this unsupported hint through CreateWindowContext's own.
+    ASSERT_EQ(glfwInit(), GLFW_TRUE);
+    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, 0x12345);
+    const std::string message = AssertMessageOf([] { CreateWindowContext(640, 480, "Duskvane"); });
+    EXPECT_EQ(message.rfind("GLFW error id 65539Invalid context robustness mode", 0), 0u) << message;
+    EXPECT_EQ(WindowState::window, nullptr);
+    EXPECT_TRUE(WindowState::pendingGlfwError.empty());
+    EXPECT_TRUE(WindowState::glfwReady);
+
+    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_NO_ROBUSTNESS);
+    EXPECT_TRUE(CreateWindowContext(640, 480, "Duskvane"));
+}
+
+// A start that fails inside glfwInit says why, in GLFW's words, below the engine's own line.
+TEST_F(WindowTest, AFailedStartShowsGlfwsReason)
+{
+    const SavedVariable display("DISPLAY");
+    unsetenv("DISPLAY");
+    const std::string shown = BoxTextOf([] { CreateWindowContext(640, 480, "Duskvane"); });
+    EXPECT_EQ(shown.rfind("GLFW init has failed - abort program!!!\nGLFW error id ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("DISPLAY"), std::string::npos) << shown;
+    EXPECT_FALSE(WindowState::glfwReady);
 }
 
 TEST_F(WindowTest, LaterErrorsWaitForTheNextCheck)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -227,7 +228,14 @@ TEST_F(SceneFileTest, WronglyShapedScenesEndInTheJsonErrorNamingTheKey)
 
     const Failure missing = FailureOf([&] { LoadScene((folder / "NoSuchScene.json").string(), coordinator); });
     EXPECT_EQ(missing.message, "JSON ERROR");
-    EXPECT_THAT(missing.stderrText, HasSubstr("NoSuchScene.json\" cannot be opened"));
+    EXPECT_THAT(missing.stderrText, HasSubstr("NoSuchScene.json: does not exist"));
+
+    // A pipe would wait for a writer forever.
+    const fs::path pipe = folder / "pipe.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const Failure piped = FailureOf([&] { LoadScene(pipe.string(), coordinator); });
+    EXPECT_EQ(piped.message, "JSON ERROR");
+    EXPECT_THAT(piped.stderrText, HasSubstr("pipe.json: is not a regular file"));
 }
 
 TEST_F(SceneFileTest, EntitiesBeforeABadElementStay)
@@ -297,6 +305,8 @@ TEST_F(SceneFileTest, WronglyShapedPrefabFilesEndInTheJsonError)
          "\"Identifier\" is missing"},
         {"Identifier without type", R"({"prefab": [{"Identifier": {}}, {"Identifier": {"type": "Cursor"}}]})",
          "\"type\" is missing"},
+        {"20 MB", R"({"prefab": [)" + std::string(20'000'000, ' ') + "]}",
+         "holds 20000014 bytes and is larger than the 16 MiB a game data file may hold"},
     };
     for (const Case& c : cases)
     {
@@ -313,5 +323,5 @@ TEST_F(SceneFileTest, WronglyShapedPrefabFilesEndInTheJsonError)
     coordinator.PrefabPath = (folder / "Missing.json").string();
     const Failure missing = FailureOf([&] { GetPrefabNames(coordinator); });
     EXPECT_EQ(missing.message, "JSON ERROR");
-    EXPECT_THAT(missing.stderrText, HasSubstr("Missing.json: cannot be opened"));
+    EXPECT_THAT(missing.stderrText, HasSubstr("Missing.json: does not exist"));
 }

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -103,6 +106,62 @@ std::vector<float> Resample(std::vector<float> samples, int channels, int rate, 
     return out;
 }
 
+std::uint32_t LittleEndian32(const unsigned char* bytes)
+{
+    return std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16) |
+           (std::uint32_t{bytes[3]} << 24);
+}
+
+// Why a RIFF (WAV) or Ogg file is cut short, or "" when it is whole (or neither kind). The
+// decoder would play what is there without a word: a WAV's header says how long the file is,
+// and an Ogg stream ends with a page marked as its last.
+std::string CutShortReason(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[27];
+    if (!file.read(reinterpret_cast<char*>(header), 12))
+        return "";
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return "";
+    if (std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0)
+    {
+        const std::uintmax_t promised = std::uintmax_t{LittleEndian32(header + 4)} + 8;
+        // 0 and the largest size are what streaming writers put before they know the length.
+        if (LittleEndian32(header + 4) != 0 && LittleEndian32(header + 4) != 0xFFFFFFFFu && promised > size)
+            return "it is cut short: it holds " + std::to_string(size) + " bytes of the " + std::to_string(promised) +
+                   " its header promises";
+        return "";
+    }
+    if (std::memcmp(header, "OggS", 4) != 0)
+        return "";
+    // Page by page: each page's header gives the length of its body.
+    std::uintmax_t at = 0;
+    bool lastPageSeen = false;
+    while (at < size)
+    {
+        file.clear();
+        file.seekg(static_cast<std::streamoff>(at));
+        unsigned char lacing[255];
+        if (!file.read(reinterpret_cast<char*>(header), 27) || std::memcmp(header, "OggS", 4) != 0)
+            return at + 27 > size ? "it is cut short: its last page ends past the end of the file" : "";
+        const int segments = header[26];
+        if (!file.read(reinterpret_cast<char*>(lacing), segments))
+            return "it is cut short: its last page ends past the end of the file";
+        std::uintmax_t body = 0;
+        for (int i = 0; i < segments; ++i)
+            body += lacing[i];
+        at += 27 + static_cast<std::uintmax_t>(segments) + body;
+        lastPageSeen = (header[5] & 0x04) != 0;
+    }
+    if (at > size)
+        return "it is cut short: its last page ends past the end of the file";
+    if (!lastPageSeen)
+        return "it is cut short: it ends before the page that closes its stream";
+    return "";
+}
+
 // Integer PCM of at most 16 bits in a container libsndfile reads through its plain PCM code:
 // read as 16-bit, each sample is exactly the float it would be read as, divided by 1/32768.
 bool ReadsExactlyAs16Bit(const SF_INFO& info)
@@ -125,6 +184,12 @@ std::vector<float> ConvertToOutputFormat(const std::vector<float>& samples, int 
 
 bool DecodeSoundFile(const std::string& path, bool loop, SoundSamples& samples, std::string& error)
 {
+    const std::string cutShort = CutShortReason(GameFilePath(path));
+    if (!cutShort.empty())
+    {
+        error = "cannot use " + path + ": " + cutShort;
+        return false;
+    }
     SF_INFO info{};
     SoundFile file;
     file.handle = sf_open(GameFilePath(path).c_str(), SFM_READ, &info);

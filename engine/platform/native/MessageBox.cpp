@@ -1,6 +1,7 @@
 #include "engine/platform/native/MessageBox.h"
 #include "engine/platform/native/CloseSignals.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -36,13 +37,56 @@ void ShowMessageBox(const std::string& caption, const std::string& message)
         ShowMessageBoxWith(folder / MessageBoxProgramName, caption, message);
 }
 
+namespace
+{
+// The length of the text cut to at most `most` bytes, backed off to the first byte of a UTF-8
+// sequence so that no character is split.
+std::size_t CutAt(const std::string& text, std::size_t most)
+{
+    std::size_t end = std::min(most, text.size());
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return end;
+}
+}
+
+std::string TextABoxCanShow(const std::string& message)
+{
+    // A line too long to read (a name of 200,000 letters) would take every line the box has, and
+    // the lines below it, which name the file, would not be seen.
+    std::string shown;
+    std::size_t start = 0;
+    while (start <= message.size())
+    {
+        std::size_t end = message.find('\n', start);
+        if (end == std::string::npos)
+            end = message.size();
+        const std::string line = message.substr(start, end - start);
+        if (!shown.empty() || start > 0)
+            shown += '\n';
+        if (line.size() <= MostMessageBoxLineBytes)
+            shown += line;
+        else
+            shown += line.substr(0, CutAt(line, MostMessageBoxLineBytes)) + "... (" + std::to_string(line.size()) +
+                     " bytes in all)";
+        start = end + 1;
+    }
+    if (shown.size() <= MostMessageBoxTextBytes)
+        return shown;
+    const std::string notice = "\n(cut short here: the whole text is on the standard error output)";
+    return shown.substr(0, CutAt(shown, MostMessageBoxTextBytes - notice.size())) + notice;
+}
+
 bool ShowMessageBoxWith(const fs::path& boxProgram, const std::string& caption, const std::string& message)
 {
     const std::string program = boxProgram.string();
     if (access(program.c_str(), X_OK) != 0)
         return false;
-    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(caption.c_str()),
-                         const_cast<char*>(message.c_str()), nullptr};
+    // A longer text would not fit the command line, and the box would not show at all.
+    const std::string shown = TextABoxCanShow(message);
+    const std::string title = TextABoxCanShow(caption);
+    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(title.c_str()),
+                         const_cast<char*>(shown.c_str()), nullptr};
     // The box program ends with this process: it is told whose box it is.
     const std::string ownerPrefix = std::string(MessageBoxOwnerVariable) + "=";
     const std::string owner = ownerPrefix + std::to_string(getpid());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -17,12 +18,24 @@ inline constexpr int MessageBoxMargin = 16;
 inline constexpr int MessageBoxButtonWidth = 88;
 inline constexpr int MessageBoxButtonHeight = 30;
 
+// The most bytes of a message a box is handed (it shows fewer: MessageBoxWindow::MostLines). The
+// box program takes its text on the command line, where one argument may hold at most 128 KiB.
+inline constexpr std::size_t MostMessageBoxTextBytes = 16384;
+
+// The most bytes of one line a box is handed.
+inline constexpr std::size_t MostMessageBoxLineBytes = 300;
+
+// The message as a box is handed it: every line longer than MostMessageBoxLineBytes cut to that
+// (saying how long it was), then the whole cut to MostMessageBoxTextBytes with a last line saying
+// the whole text is on stderr; cuts fall between characters. A short message stays as it is.
+std::string TextABoxCanShow(const std::string& message);
+
 // A modal message box where a display exists, and always one line on stderr. The box is drawn by
 // MessageBoxProgramName from the running program's folder; where that program is missing, the
 // line on stderr is all there is.
 void ShowMessageBox(const std::string& caption, const std::string& message);
 
-// Runs the given box program and waits until the box is closed, or until SIGTERM or SIGINT
+// Runs the given box program (with the text TextABoxCanShow gives) and waits until the box is closed, or until SIGTERM or SIGINT
 // asks the game to end, which closes the box at once. The box lives in a process
 // started afresh: a process forked from this one, as box libraries do, would inherit the locks
 // other threads hold at that moment (a library loading, a locale being read) with no thread

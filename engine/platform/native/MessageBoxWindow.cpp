@@ -5,12 +5,16 @@
 // After SDL: Xlib's macros would clash with names used above.
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 #include <sstream>
 
 namespace
 {
 constexpr int WidestText = 760;
 constexpr int NarrowestBox = 320;
+// How far a box sits from another one down and to the right, so that both can be seen.
+constexpr int BoxOffset = 36;
 constexpr SDL_Color Background{236, 236, 236, 255};
 constexpr SDL_Color Ink{20, 20, 20, 255};
 constexpr SDL_Color ButtonFace{250, 250, 250, 255};
@@ -155,10 +159,85 @@ bool MessageBoxWindow::Open()
         return false;
     // Readable before the window is mapped, so whoever sees the box can read it.
     PublishText();
+    PlaceApartFromOtherBoxes();
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     Draw();
     return true;
+}
+
+void MessageBoxWindow::PlaceApartFromOtherBoxes()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    const ::Window own = info.info.x11.window;
+    const Atom property = XInternAtom(display, MessageBoxTextProperty, False);
+    const ::Window root = DefaultRootWindow(display);
+    // Where every other box (of this game or another) shows its top-left corner. A window
+    // manager puts each box inside a frame of its own: the frames' children are looked at too.
+    std::vector<SDL_Point> others;
+    const auto note = [&](::Window candidate) {
+        if (candidate == own)
+            return;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, candidate, property, 0, 0, False, AnyPropertyType, &type, &format, &items,
+                               &after, &data) == Success && data != nullptr)
+            XFree(data);
+        int x = 0;
+        int y = 0;
+        ::Window child = 0;
+        if (type != 0 && XTranslateCoordinates(display, candidate, root, 0, 0, &x, &y, &child))
+            others.push_back({x, y});
+    };
+    ::Window rootReturn = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) == 0)
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        note(children[i]);
+        ::Window frameRoot = 0;
+        ::Window frameParent = 0;
+        ::Window* inner = nullptr;
+        unsigned int innerCount = 0;
+        if (XQueryTree(display, children[i], &frameRoot, &frameParent, &inner, &innerCount) != 0)
+        {
+            for (unsigned int j = 0; j < innerCount; ++j)
+                note(inner[j]);
+            if (inner != nullptr)
+                XFree(inner);
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+
+    SDL_Rect screen{0, 0, width, height};
+    SDL_GetDisplayBounds(0, &screen);
+    const int centreX = screen.x + (screen.w - width) / 2;
+    const int centreY = screen.y + (screen.h - height) / 2;
+    // The first place down the diagonal from the centre that no other box takes.
+    for (int step = 0; step < 64; ++step)
+    {
+        const int x = std::max(screen.x, std::min(centreX + step * BoxOffset, screen.x + screen.w - width));
+        const int y = std::max(screen.y, std::min(centreY + step * BoxOffset, screen.y + screen.h - height));
+        const bool taken = std::any_of(others.begin(), others.end(), [&](const SDL_Point& other) {
+            return std::abs(other.x - x) < BoxOffset / 2 && std::abs(other.y - y) < BoxOffset / 2;
+        });
+        if (!taken)
+        {
+            SDL_SetWindowPosition(window, x, y);
+            return;
+        }
+    }
 }
 
 void MessageBoxWindow::PublishText()

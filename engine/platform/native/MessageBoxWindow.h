@@ -27,6 +27,8 @@ public:
 private:
     bool Open();
     void PublishText();
+    // Moves the hidden window off the places other boxes already take (the centre first).
+    void PlaceApartFromOtherBoxes();
     void Draw();
     bool OnOkButton(int x, int y) const;
     // Whether the event closes the box.

@@ -125,13 +125,43 @@ TEST_F(DecoderTest, DamagedOrMissingFilesFailClearly)
     }
 }
 
-TEST_F(DecoderTest, TruncatedFileKeepsWhatCouldBeRead)
+// A file cut short (a copy that stopped midway) would play as a shorter sound without a word.
+TEST_F(DecoderTest, AFileCutShortIsRefusedNamingItOnce)
 {
-    const std::string path =
+    const std::string wav =
         folder.Write("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, std::vector<float>(2000 * 2, 0.5f));
-    std::filesystem::resize_file(path, 44 + 100 * 4);  // header plus 100 frames
-    const std::vector<float> stereo = Decode(path);
-    EXPECT_EQ(stereo.size(), 200u);
+    const std::string ogg = folder.Write("long.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 48000,
+                                         Sine(48000, 2, 48000, 440.0, 0.5f));
+    // Whole, both decode.
+    EXPECT_EQ(Decode(wav).size(), 4000u);
+    EXPECT_FALSE(Decode(ogg).empty());
+    const auto size = [](const std::string& path) { return std::filesystem::file_size(path); };
+    const std::uintmax_t oggSize = size(ogg);
+
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::uintmax_t keep;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a WAV after 100 of its 2000 frames", wav, 44 + 100 * 4, "it holds 444 bytes of the 8044 its header promises"},
+        // Each cut is shorter than the one before (the same file is cut again).
+        {"an Ogg without its last page", ogg, oggSize - 1, "is cut short"},
+        {"an Ogg halfway", ogg, oggSize / 2, "is cut short"},
+        {"an Ogg within its first pages", ogg, 200, "its last page ends past the end of the file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::resize_file(c.path, c.keep);
+        std::vector<float> stereo;
+        std::string error;
+        EXPECT_FALSE(DecodeAudioFile(c.path, false, stereo, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find(c.path), error.rfind(c.path)) << "named once: " << error;
+    }
 }
 
 namespace

@@ -1,0 +1,195 @@
+#include "engine/platform/native/MessageBox.h"
+#include "support/AssertCapture.h"
+#include "support/TempWorkingFolder.h"
+#include "support/game/TestGame.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+namespace
+{
+const std::string Scene = "Resources/scene.json";
+const std::string Prefabs = "Resources/Prefab.json";
+
+std::string Sprite(const std::string& name, const std::string& texture, const std::string& extra = "")
+{
+    return R"({"Transform": {"xPos": 960, "yPos": 540, "xScale": 100, "yScale": 100, "rot": 0},
+               "Renderer": {"shaderName": "All", "modelID": 1, "textureName": ")" +
+           texture + R"(", "layer": 1}, "Identifier": {"type": ")" + name + "\"}" + extra +
+           R"(, "Systems": ["sTransformSystem", "sRendererSystem", "sIdentifierSystem"]})";
+}
+
+std::string Text(const std::string& name, const std::string& font)
+{
+    return R"({"Transform": {"xPos": 960, "yPos": 540, "xScale": 1, "yScale": 1, "rot": 0},
+               "Renderer": {"shaderName": "All", "modelID": 1, "textureName": "", "layer": 5},
+               "Font": {"message": "HELLO", "screenXPos": 0, "screenYPos": 0, "worldXPos": 960, "worldYPos": 540,
+                        "xScale": 1, "yScale": 1, "colorR": 1, "colorG": 1, "colorB": 1, "layout": "Horizontal",
+                        "type": ")" +
+           font + R"("}, "Identifier": {"type": ")" + name + R"(", "tags": "TEXT"},
+               "Systems": ["sTransformSystem", "sFontSystem", "sRendererSystem", "sIdentifierSystem"]})";
+}
+
+const std::string Camera = R"({"Transform": {"xPos": 960, "yPos": 540, "xScale": 1, "yScale": 1, "rot": 0},
+                              "Identifier": {"type": "Camera"}, "Systems": ["sTransformSystem", "sIdentifierSystem"]})";
+
+void WriteScene(const std::vector<std::string>& entities)
+{
+    std::string text = R"({"entities": [)" + Camera;
+    for (const std::string& entity : entities)
+        text += ",\n" + entity;
+    TempWorkingFolder::WriteText(Scene, text + "]}");
+}
+
+void WritePrefabs(const std::string& cursorTexture = "Cursor")
+{
+    TempWorkingFolder::WriteText(Prefabs, R"({"prefab": [)" + Sprite("Cursor", cursorTexture) + "]}");
+}
+
+void CopyFromBuild(const std::string& relativePath)
+{
+    fs::create_directories(fs::path(relativePath).parent_path());
+    fs::copy_file(fs::path(DUSKVANE_BUILD_DIR) / relativePath, relativePath, fs::copy_options::overwrite_existing);
+}
+
+void CutShort(const std::string& relativePath, double keptShare)
+{
+    fs::resize_file(relativePath, static_cast<std::uintmax_t>(static_cast<double>(fs::file_size(relativePath)) * keptShare));
+}
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+}
+
+// Damaged game data, started as the game starts and run for a few frames: the box keeps the
+// engine's own first line, and the lines below it (as the box program is handed them) name the
+// file and say what is wrong.
+TEST(DamagedData, EveryBoxNamesTheFileAndWhatIsWrongBelowItsOwnFirstLine)
+{
+    const std::string driverLog = "error"; // every driver's compile log says "error" somewhere
+    struct Case
+    {
+        const char* name;
+        std::function<void()> damage;
+        std::string heading;
+        std::vector<std::string> lines; // each found in a line below the heading, in this order
+    };
+    const std::string longName(200001, 'N');
+    const std::vector<Case> cases = {
+        {"an unknown behaviour",
+         [] { WriteScene({Sprite("Crate", "Crate", R"(, "Behaviour": {"NameOfThisBehaviour": "bNoSuchBehaviour"})")}); },
+         "ADDING BEHAVIOUR OF TYPE : class bNoSuchBehaviour WHEN IT WAS NOT REGISTERED",
+         {"The entity \"Crate\" of scene Resources/scene.json names the behaviour \"bNoSuchBehaviour\", which the game "
+          "does not have."}},
+        {"a 200,001-character name",
+         [&] { WriteScene({Sprite(longName, "Crate", R"(, "Behaviour": {"NameOfThisBehaviour": "bNoSuchBehaviour"})")}); },
+         "ADDING BEHAVIOUR OF TYPE : class bNoSuchBehaviour WHEN IT WAS NOT REGISTERED",
+         {"The entity \"" + std::string(80, 'N') + "...\" (a name of 200001 bytes) of scene Resources/scene.json "
+          "names the behaviour \"bNoSuchBehaviour\""}},
+        {"a missing prefab",
+         [] { TempWorkingFolder::WriteText(Prefabs, R"({"prefab": []})"); },
+         "PREFAB CursorNOT FOUND",
+         {"The prefab file Resources/Prefab.json holds no prefab named \"Cursor\".",
+          "Asked for by the scene Resources/scene.json."}},
+        {"a missing texture in a scene",
+         [] { WriteScene({Sprite("Crate", "Nowhere")}); },
+         "Failed to get texture: Nowhere",
+         {"No image named \"Nowhere\" is loaded", "Asked for by entity \"Crate\" of scene Resources/scene.json."}},
+        {"a missing texture in a prefab",
+         [] { WritePrefabs("Nowhere"); },
+         "Failed to get texture: Nowhere",
+         {"No image named \"Nowhere\" is loaded",
+          "Asked for by entity \"Cursor\" of prefab \"Cursor\" in Resources/Prefab.json."}},
+        {"a missing font",
+         [] { WriteScene({Text("Title", "NoSuchFont")}); },
+         "Failed to get font info",
+         {"No font named \"NoSuchFont\" is loaded (loaded: none).",
+          "Asked for by entity \"Title\" of scene Resources/scene.json."}},
+        {"a damaged font file",
+         [] { TempWorkingFolder::WriteText("Resources/fonts/Broken.ttf", "not a font at all"); },
+         "Freetype error: Failed to create font face",
+         {"The font file Resources/fonts/Broken.ttf is not a font file."}},
+        {"an error in the vertex shader",
+         [] { TempWorkingFolder::WriteText("Resources/shaders/All/All.vert", "#version 450 core\nvoid main() { oops }\n"); },
+         "Unable to compile/link/validate shader programs",
+         {"The shader file Resources/shaders/All/All.vert:", "Vertex shader compilation failed", driverLog}},
+        {"an error in the fragment shader",
+         [] { TempWorkingFolder::WriteText("Resources/shaders/All/All.frag", "#version 450 core\nvoid main() { oops }\n"); },
+         "Unable to compile/link/validate shader programs",
+         {"The shader file Resources/shaders/All/All.frag:", "Fragment shader compilation failed", driverLog}},
+        {"a 20 MB prefab file",
+         [] { TempWorkingFolder::WriteText(Prefabs, R"({"prefab": [)" + std::string(20'000'000, ' ') + "]}"); },
+         "JSON ERROR",
+         {"Resources/Prefab.json: holds 20000014 bytes and is larger than the 16 MiB a game data file may hold"}},
+        {"a WAV cut short",
+         [] {
+             TempWorkingFolder::WriteSound("Resources/audio/sfx/Click9_false_SFX_.wav");
+             CutShort("Resources/audio/sfx/Click9_false_SFX_.wav", 0.5);
+         },
+         "Failed to create sound",
+         {"cannot use Resources/audio/sfx/Click9_false_SFX_.wav: it is cut short"}},
+        {"an Ogg cut short",
+         [] {
+             TempWorkingFolder::WriteSound("Resources/audio/bgm/BGM1_true_gameBGM_.ogg");
+             CutShort("Resources/audio/bgm/BGM1_true_gameBGM_.ogg", 0.5);
+         },
+         "Failed to create sound",
+         {"cannot use Resources/audio/bgm/BGM1_true_gameBGM_.ogg: it is cut short"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempWorkingFolder folder;
+        // A sound game: a camera and a crate over two images, the shaders and a cursor.
+        CopyFromBuild("Resources/shaders/All/All.vert");
+        CopyFromBuild("Resources/shaders/All/All.frag");
+        TempWorkingFolder::WritePng("Resources/images/G/S/Cursor.png", 2, 2);
+        TempWorkingFolder::WritePng("Resources/images/G/S/Crate.png", 2, 2);
+        WriteScene({Sprite("Crate", "Crate")});
+        WritePrefabs();
+        c.damage();
+
+        const std::string shown = BoxTextOf([&] {
+            const std::unique_ptr<TestGame> game = TestGame::WithSettings(TestGame::SettingsFor(Scene, Prefabs));
+            game->RunFrames(2);
+        });
+        const std::vector<std::string> lines = LinesOf(TextABoxCanShow(shown));
+        ASSERT_GE(lines.size(), 2u) << shown.substr(0, 2000);
+        EXPECT_EQ(lines[0], c.heading);
+        std::size_t at = 1;
+        for (const std::string& expected : c.lines)
+        {
+            while (at < lines.size() && lines[at].find(expected) == std::string::npos)
+                ++at;
+            EXPECT_LT(at, lines.size()) << "no line below the last holds: " << expected << "\n" << shown.substr(0, 2000);
+        }
+    }
+
+    // Undamaged, the same game starts and draws.
+    TempWorkingFolder folder;
+    CopyFromBuild("Resources/shaders/All/All.vert");
+    CopyFromBuild("Resources/shaders/All/All.frag");
+    TempWorkingFolder::WritePng("Resources/images/G/S/Cursor.png", 2, 2);
+    TempWorkingFolder::WritePng("Resources/images/G/S/Crate.png", 2, 2);
+    WriteScene({Sprite("Crate", "Crate")});
+    WritePrefabs();
+    EXPECT_EQ(BoxTextOf([&] {
+                  const std::unique_ptr<TestGame> game = TestGame::WithSettings(TestGame::SettingsFor(Scene, Prefabs));
+                  game->RunFrames(2);
+              }),
+              "");
+}
