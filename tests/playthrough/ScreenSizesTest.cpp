@@ -147,8 +147,7 @@ TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreD
                                                                       {"Camera Sensitivity", "2.5"}}));
     // The game is told the window's size and places everything for it; what this test checks is
     // read from that placing and from the button system, never from the pixels, so only a small
-    // corner of the picture is shaded (a full 3440 by 1440 picture costs the software renderer
-    // minutes over the test's frames).
+    // corner of the picture is shaded (the software renderer's cost grows with the pixels).
     game->UseFramebufferDrawingCorner(size.width, size.height);
     game->RunFrames(10);
     game->Tap(SpaceKey);
