@@ -96,7 +96,13 @@ void LightCache::EndFrame(bool read)
 {
     idleFrames = read ? 0 : idleFrames + 1;
     if (idleFrames >= IdleFramesBeforeRelease && texture != 0)
+    {
         Release();
+        // A scene whose frames keep asking for the cache without reading it (no lit draw) has it
+        // made again the next frame: it is then kept a while again, not made and given back
+        // every frame (a large screen's picture is tens of megabytes to clear each time).
+        idleFrames = 0;
+    }
 }
 
 bool LightCache::Target()

@@ -28,6 +28,13 @@ namespace
 {
 // Game time a level may take: a careful player needs minutes, not hours.
 constexpr int MinutesOfPlay = 60 * 60;
+// The picture's size. The cache lays its 64-pixel tiles over the lattice of the picture's pixels,
+// whatever their number: at 160 by 90 a view touches at least three tiles across and two down, so
+// tiles are drawn at every edge, slots are reused as the view pans and the lattice moves with each
+// zoom, as in a full-sized picture; a tile the cache wrongly keeps still spans many pixels. The
+// software renderer's cost grows with the pixels, and this is a 144th of a full-sized picture's.
+constexpr int PictureWidth = 160;
+constexpr int PictureHeight = 90;
 // Frames between two looks at the picture: an explosion's light lives some 27 frames, and light
 // the cache wrongly keeps stays for seconds.
 constexpr int FramesBetweenLooks = 4;
@@ -101,6 +108,7 @@ Play PlayAndLook(int level, const LevelPlay& play, bool lightCache)
 {
     Play seen;
     const auto game = StartOnLevelSelect(ProgressUpTo(level, level >= 2));
+    game->RasteriseSmall(PictureWidth, PictureHeight);
     sRendererSystem* renderer = game->coordinator->GetSystem<sRendererSystem>();
     renderer->useLightCache = lightCache;
     const std::function<void()> finish = game->afterFrame;

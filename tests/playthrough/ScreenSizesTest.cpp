@@ -145,7 +145,10 @@ TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreD
                                                                       {"Second Cutscene Cleared", "true"},
                                                                       {"Tutorial 1 Cleared", "true"},
                                                                       {"Camera Sensitivity", "2.5"}}));
-    game->UseFramebuffer(size.width, size.height);
+    // The game is told the window's size and places everything for it; what this test checks is
+    // read from that placing and from the button system, never from the pixels, so only a small
+    // corner of the picture is shaded (the software renderer's cost grows with the pixels).
+    game->UseFramebufferDrawingCorner(size.width, size.height);
     game->RunFrames(10);
     game->Tap(SpaceKey);
     ASSERT_EQ(game->coordinator->CurrentScene, MainMenu);

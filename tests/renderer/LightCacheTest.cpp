@@ -2,6 +2,8 @@
 // as the camera pans, and where a lattice point's texel lies in the picture that wraps around.
 #include "engine/renderer/LightCache.h"
 
+#include "support/GlTestContext.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -185,4 +187,29 @@ TEST(LightCache, DroppedTilesAreDrawnAgainWhenInView)
     ASSERT_EQ(cache.Consider(key, view), Use::Draw);
     const std::set<std::pair<std::int64_t, std::int64_t>> left{{0, 0}, {0, Tile}, {0, 2 * Tile}, {0, 3 * Tile}, {0, 4 * Tile}};
     EXPECT_EQ(Missing(cache), left);
+}
+
+// Frames that keep asking for the cache without reading it (a scene with no lit draw) have its
+// picture given back after a while and made again when next asked for; it is then kept a while
+// again, never made and given back frame after frame.
+TEST(LightCache, OneLeftUnreadIsGivenBackAndKeptAWhileWhenMadeAgain)
+{
+    ASSERT_TRUE(GlTestContext::Get().Ready());
+    LightCache cache;
+    const std::vector<float> key{5.0f};
+    const int frames = 4 * LightCache::IdleFramesBeforeRelease;
+    int made = 0;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        const bool held = cache.Texture() != 0;
+        if (cache.Consider(key, View(0, 0, 2560, 1440)) != Use::None)
+        {
+            ASSERT_TRUE(cache.Target());
+            made += held ? 0 : 1;
+        }
+        cache.EndFrame(false);
+    }
+    EXPECT_GE(made, 2) << "given back and made again";
+    EXPECT_LE(made, frames / LightCache::IdleFramesBeforeRelease + 1);
+    cache.Release();
 }

@@ -138,9 +138,9 @@ TestGame::~TestGame()
     fs::remove_all(folder, ignored);
 }
 
-void TestGame::RasteriseSmall()
+void TestGame::RasteriseSmall(int width, int height)
 {
-    glViewport(0, 0, 480, 270);
+    glViewport(0, 0, width, height);
     afterFrame = [] { glFinish(); };
     rasterisedSmall = true;
 }
@@ -297,14 +297,19 @@ CursorPoint TestGame::DrawnCentre(Entity entity) const
 
 void TestGame::UseFramebuffer(int width, int height)
 {
+    UseFramebufferDrawingCorner(width, height, width, height);
+}
+
+void TestGame::UseFramebufferDrawingCorner(int width, int height, int drawnWidth, int drawnHeight)
+{
     if (offscreenFramebuffer == 0)
     {
         glCreateFramebuffers(1, &offscreenFramebuffer);
         glCreateRenderbuffers(1, &offscreenColour);
         glCreateRenderbuffers(1, &offscreenDepth);
     }
-    glNamedRenderbufferStorage(offscreenColour, GL_RGBA8, width, height);
-    glNamedRenderbufferStorage(offscreenDepth, GL_DEPTH24_STENCIL8, width, height);
+    glNamedRenderbufferStorage(offscreenColour, GL_RGBA8, drawnWidth, drawnHeight);
+    glNamedRenderbufferStorage(offscreenDepth, GL_DEPTH24_STENCIL8, drawnWidth, drawnHeight);
     glNamedFramebufferRenderbuffer(offscreenFramebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offscreenColour);
     glNamedFramebufferRenderbuffer(offscreenFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, offscreenDepth);
     glBindFramebuffer(GL_FRAMEBUFFER, offscreenFramebuffer);

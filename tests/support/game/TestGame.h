@@ -95,16 +95,22 @@ public:
     // told by the platform that its window's framebuffer has it (as a window of that size or a
     // resize would report). The destructor gives the context its own framebuffer back.
     void UseFramebuffer(int width, int height);
+    // As UseFramebuffer, but the framebuffer really drawn into holds only the lower-left corner
+    // of drawnWidth by drawnHeight pixels: the game places its picture for the size it is told,
+    // and what falls past the corner is clipped before the software renderer shades it. For tests
+    // that check where things are placed and what takes the clicks, not the pixels.
+    void UseFramebufferDrawingCorner(int width, int height, int drawnWidth = 128, int drawnHeight = 72);
     // The pixel (x, y up) of the framebuffer the game draws into, as RGBA.
     std::uint32_t PixelAt(int x, int y) const;
     // Ends the game as the entry does after its loop; true when every step succeeded. The
     // destructor does it when a test has not.
     bool ShutDown();
     // For runs of many thousand frames: the game keeps its 1920 by 1080 window coordinates, but
-    // its frames are rasterised into a sixteenth of them, so every draw call still runs at a
-    // fraction of the software renderer's cost; each frame is finished where the game would swap
-    // (the driver's queue does not grow). The destructor gives the context its full viewport back.
-    void RasteriseSmall();
+    // its frames are rasterised into a corner of width by height pixels, so every draw call still
+    // runs at a fraction of the software renderer's cost, which grows with the pixels drawn. The
+    // default, 128 by 72, is for runs whose pictures no one looks at. Each frame is finished where the game would swap (the driver's
+    // queue does not grow). The destructor gives the context its full viewport back.
+    void RasteriseSmall(int width = 128, int height = 72);
 
     // --- Readers ----------------------------------------------------------------------------
     int KeyState(int key) const { return coordinator->GetKeyState(key); }
