@@ -150,9 +150,9 @@ TEST_P(HudSpawnList, FollowsObjectiveSquadAndLevel)
     EXPECT_EQ(BaseNames(*game, {hud.PauseButton, hud.FadeOverlay}), (Names{"Pause_Button", "FadeIn_Overlay"}));
     EXPECT_EQ(BaseNames(*game, hud.PauseMenuEntities), PauseMenu);
     Names confirmations = Confirmations;
-    for (const char* page : {"HTP_Page", "HTP_Page", "HTP_Page", "HTP_Page", "HTP_Next_Button", "HTP_Next_Button",
-                             "HTP_Next_Button", "HTP_Prev_Button", "HTP_Prev_Button", "HTP_Prev_Button",
-                             "HTP_Back_Button"})
+    for (const char* page : {"HTP_Page", "HTP_Page", "HTP_Page", "HTP_Page", "HTP_Page", "HTP_Next_Button",
+                             "HTP_Next_Button", "HTP_Next_Button", "HTP_Next_Button", "HTP_Prev_Button",
+                             "HTP_Prev_Button", "HTP_Prev_Button", "HTP_Prev_Button", "HTP_Back_Button"})
         confirmations.push_back(page);
     confirmations.insert(confirmations.end(), SettingsPage.begin(), SettingsPage.end());
     EXPECT_EQ(BaseNames(*game, hud.ConfirmationEntities), confirmations);
