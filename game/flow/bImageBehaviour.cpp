@@ -34,6 +34,9 @@ constexpr float HealthBarSnap = 0.1f;
 const float HealthyTint[3] = {0.0f, 1.0f, 0.0f};
 const float WoundedTint[3] = {1.0f, 0.5f, 0.0f};
 const float CriticalTint[3] = {1.0f, 0.0f, 0.0f};
+// A living soldier's bar never shrinks below this share of its width, so it never reads as empty.
+constexpr float LeastLivingShare = 0.025f;
+constexpr float FullHealthWhenUnknown = 100.0f;
 }
 
 // --- Life cycle -------------------------------------------------------------------------------
@@ -73,6 +76,8 @@ void bImageBehaviour::Start(Coordinator& coordinator)
         ShowTimerRemaining = ShowTimer;
     const Identifier* identifier = coordinator.GetComponent<Identifier>(entity);
     IsHealthBar = identifier != nullptr && identifier->HasTag("HEALTHBAR");
+    if (const Renderer* renderer = coordinator.GetComponent<Renderer>(entity); IsHealthBar && renderer != nullptr)
+        FullBarScaleX = renderer->scaleX;
     if (IsHealthBar)
         UpdateHealthBar(coordinator);
 }
@@ -210,8 +215,34 @@ void bImageBehaviour::UpdateHealthBar(Coordinator& coordinator)
         return;
     const float* tint = HealthShown >= 60.0f ? HealthyTint : HealthShown >= 30.0f ? WoundedTint : CriticalTint;
     std::copy(tint, tint + 3, renderer->tint);
-    // The character's health serves as the percentage directly.
-    renderer->fillPercent = HealthShown;
+
+    // The bar is drawn whole and narrowed from the right: the square mesh cannot draw a share of
+    // itself (a part fill draws one of its two triangles or none).
+    const float fullHealth = character->MaxHealth > 0.0f ? character->MaxHealth : FullHealthWhenUnknown;
+    float share = std::clamp(HealthShown / fullHealth, 0.0f, 1.0f);
+    if (HealthShown > 0.0f)
+        share = std::max(share, LeastLivingShare);
+    renderer->fillPercent = share > 0.0f ? 100.0f : 0.0f;
+    renderer->scaleX = FullBarScaleX * share;
+    // The left end stays where the full bar's left end is.
+    const float shift = renderer->scaleX - FullBarScaleX;
+    ShiftAcross(coordinator, shift - BarShiftX);
+    BarShiftX = shift;
+}
+
+void bImageBehaviour::ShiftAcross(Coordinator& coordinator, float dx)
+{
+    if (dx == 0.0f)
+        return;
+    if (Transform* transform = coordinator.GetComponent<Transform>(entity))
+        transform->position.x += dx;
+    if (boundEntity != NO_ENTITY)
+        BindTo_Offset_X += dx;
+    if (BindToCamera)
+    {
+        cameraOffset.x += dx;
+        initialCameraOffset.x += dx;
+    }
 }
 
 Entity bImageBehaviour::ClearBoundDangerIcon(Coordinator& coordinator)

@@ -66,7 +66,8 @@ public:
 
     // ---- Bindings (bImageBehaviour.cpp) ----
 
-    // Eases the bar toward LinkedCharacter's health (15 per second), green, orange or red.
+    // Eases the bar toward LinkedCharacter's health (15 per second), green, orange or red, and
+    // narrows it to that share of its full width (never to nothing while the character lives).
     void UpdateHealthBar(Coordinator& coordinator);
     // Removes the danger icon of LinkedCharacter and returns that character; NO_ENTITY when there
     // was nothing to remove.
@@ -134,6 +135,11 @@ public:
     float HealthShown = 100.0f;
 
 private:
+    // A health bar's width at full health (its Renderer's scaleX at Start), and how far its
+    // centre has been moved left so that a narrowed bar keeps its left end.
+    float FullBarScaleX = 0.0f;
+    float BarShiftX = 0.0f;
+
     // ---- bImageBehaviour.cpp ----
 
     // One frame of a shown image, and the first frame of a hidden one still in its systems.
@@ -142,6 +148,8 @@ private:
     // One fixed step of the effect, the show timer and the effect time; the scene requests of
     // GoMainMenu and GoCredits once the effect time is over.
     void RunFixedStep(Coordinator& coordinator);
+    // Moves the image across by dx, wherever its place comes from (camera, bound entity, world).
+    void ShiftAcross(Coordinator& coordinator, float dx);
 
     // ---- bImageBehaviourEffects.cpp ----
 

@@ -34,8 +34,6 @@ constexpr std::array<LevelEntry, 4> Levels = {{
     {2, "Warehouse", "Warehouse_Button", "Warehouse_Locked", 0.0f},
     {3, "TownHall", "TownHall_Button", "TownHall_Locked", 0.0f},
 }};
-// With every level open there is nothing left to point at.
-constexpr int LastLevel = 3;
 
 const LevelEntry* EntryOf(int level)
 {
@@ -59,12 +57,9 @@ void bLevelSelect::Start(Coordinator& coordinator)
 {
     if (const Entity arrow = FindNamedEntity(coordinator, "Pointer_Arrow"); arrow != NO_ENTITY)
     {
+        // With every level open the arrow points at the last, as it points at the newest before.
         const int highest = coordinator.HighestUnlockedLevel;
-        if (highest == LastLevel)
-        {
-            coordinator.PauseQueue.Deactivate(arrow, coordinator);
-        }
-        else if (const LevelEntry* entry = EntryOf(highest))
+        if (const LevelEntry* entry = EntryOf(highest))
         {
             PlacePointer(coordinator, arrow, entry->button);
             // The lift comes after the arrow's bobbing origin was set, so the arrow bobs about

@@ -31,12 +31,7 @@ constexpr int FirstStepOfSecond = 11;
 constexpr int LastStepOfFirst = 10;
 // Ending the door lesson is the soldier's to report, however long its panel showed.
 constexpr int DoorReachStep = 6;
-constexpr int SuppliesStep = 8;
 constexpr int HealStep = 9;
-// The steps that place hint markers.
-constexpr int SquadStep = 1;
-constexpr int MoveStep = 3;
-constexpr int WindowStep = 4;
 // Names of the panels hold these; shorter names are not panels.
 const char* const FirstPanels = "Lvl1Tutorial_";
 const char* const SecondPanels = "Lvl2Tutorial_";
@@ -46,13 +41,9 @@ const char* const MarkerPrefab = "Circle_Indicator";
 const char* const WindowName = "Glass";
 const std::string SoldierTag = "PLAYER";
 const std::string PickupTag = "PICKUP";
-// Where the move lesson's circle stands from the squad, and how fast the camera goes there.
-constexpr Vector2 MoveCircleOffset = {100.0f, -330.0f};
-constexpr float MoveCircleSize = 120.0f;
+// How fast the camera goes to the move lesson's circle.
 constexpr float MovePanSpeed = 350.0f;
-constexpr float WindowMarkerSize = 100.0f;
 constexpr float WindowPanSeconds = 0.5f;
-constexpr float PickupMarkerSize = 60.0f;
 // The tour of the supplies speeds up by this much with each stop.
 constexpr float SupplyTourSpeed = 250.0f;
 constexpr float SupplyTourSpeedUp = 50.0f;
@@ -60,6 +51,13 @@ constexpr float SupplyTourSpeedUp = 50.0f;
 std::shared_ptr<bCameraBehaviour> SceneCamera(Coordinator& coordinator)
 {
     return coordinator.GetBehaviourAs<bCameraBehaviour>(coordinator.CameraEntity);
+}
+
+// Whether the camera still runs a scripted move (the tour of the supplies); false without a camera.
+bool CameraTouring(Coordinator& coordinator)
+{
+    const auto camera = SceneCamera(coordinator);
+    return camera != nullptr && (camera->MoveTimeLeft() > 0.0f || camera->QueuedMoveCount() > 0);
 }
 
 // The mean of the positions; false for a set of no positions, which has no mean.
@@ -147,12 +145,17 @@ void bTutorialLogic::Update(Coordinator& coordinator)
         if (panel != nullptr && !panel->active && panel->ShowTimerStarted)
         {
             // The supplies' panel only ends the tour; the heal panel waits for a heal.
-            if (TutorialStep == SuppliesStep)
+            if (TutorialStep == SuppliesMarkerStep)
                 ClearHintMarkers(coordinator);
             else if (TutorialStep != HealStep)
                 Advance(coordinator);
         }
     }
+
+    // A soldier already hurt when the supplies step began counts as hurt in it: once the tour of
+    // the supplies is over, the heal lesson follows.
+    if (TutorialStep == SuppliesMarkerStep && HurtWhenSuppliesBegan && !CameraTouring(coordinator))
+        Advance(coordinator);
 
     int step = first;
     for (Entity panelEntity : Panels)
@@ -212,6 +215,18 @@ void bTutorialLogic::Advance(Coordinator& coordinator)
     }
     ClearHintMarkers(coordinator);
     PlaceHintMarkers(coordinator);
+    HurtWhenSuppliesBegan = TutorialStep == SuppliesMarkerStep && AnySoldierHurt(coordinator);
+}
+
+bool bTutorialLogic::AnySoldierHurt(Coordinator& coordinator) const
+{
+    for (Entity soldier : TutorialPlayers)
+    {
+        const auto player = coordinator.GetBehaviourAs<bPlayerBehaviour>(soldier);
+        if (player != nullptr && player->active && player->CurrentHealth > 0.0f && player->CurrentHealth < player->MaxHealth)
+            return true;
+    }
+    return false;
 }
 
 void bTutorialLogic::End(Coordinator& coordinator)
@@ -251,7 +266,7 @@ void bTutorialLogic::PlaceHintMarkers(Coordinator& coordinator)
     const auto camera = SceneCamera(coordinator);
     const auto* names = coordinator.GetSystem<sIdentifierSystem>();
 
-    if (TutorialStep == SquadStep)
+    if (TutorialStep == SquadMarkerStep)
     {
         // A squad of no one has no centre: no marker, and the centre stays where it was.
         std::vector<Vector2> soldiers;
@@ -261,14 +276,14 @@ void bTutorialLogic::PlaceHintMarkers(Coordinator& coordinator)
         if (MeanOf(soldiers, SquadCentre))
             place(SquadCentre, 0.0f);
     }
-    else if (TutorialStep == MoveStep)
+    else if (TutorialStep == MoveMarkerStep)
     {
         const Vector2 circle = Offset(SquadCentre, MoveCircleOffset.x, MoveCircleOffset.y);
         place(circle, MoveCircleSize);
         if (camera != nullptr)
             camera->QueueMoveAtSpeed(coordinator, circle, MovePanSpeed);
     }
-    else if (TutorialStep == WindowStep)
+    else if (TutorialStep == WindowMarkerStep)
     {
         std::vector<Vector2> windows;
         for (Entity entity : names->entities)
@@ -287,7 +302,7 @@ void bTutorialLogic::PlaceHintMarkers(Coordinator& coordinator)
         if (Vector2 centre; camera != nullptr && MeanOf(windows, centre))
             camera->QueueMove(coordinator, WindowPanSeconds, centre);
     }
-    else if (TutorialStep == SuppliesStep)
+    else if (TutorialStep == SuppliesMarkerStep)
     {
         float speed = SupplyTourSpeed;
         for (Entity pickup : names->FindEntitiesWithTag(coordinator, PickupTag))

@@ -21,6 +21,20 @@ public:
     // The step of a tutorial that was skipped or has ended.
     static constexpr int FinishedStep = 15;
 
+    // The steps that place hint markers, and where: one on the squad's centre (the prefab's own
+    // size), one on the squad's centre moved by MoveCircleOffset (the camera goes there), one on
+    // every window (the camera goes to their mean) and one on every supply (the camera visits
+    // each in turn, then returns). The supply step is also the one that waits for a soldier to
+    // be hurt. Sizes are the markers' Renderer scale.
+    static constexpr int SquadMarkerStep = 1;
+    static constexpr int MoveMarkerStep = 3;
+    static constexpr int WindowMarkerStep = 4;
+    static constexpr int SuppliesMarkerStep = 8;
+    static constexpr Vector2 MoveCircleOffset = {100.0f, -330.0f};
+    static constexpr float MoveCircleSize = 120.0f;
+    static constexpr float WindowMarkerSize = 100.0f;
+    static constexpr float PickupMarkerSize = 60.0f;
+
     // Withdraws TutorialLogicInstance when it points here.
     ~bTutorialLogic() override;
 
@@ -66,4 +80,10 @@ public:
     Entity SkipButton = NO_ENTITY;
     // Every soldier at Start.
     std::set<Entity> TutorialPlayers;
+    // A living soldier was already hurt when the supplies step began.
+    bool HurtWhenSuppliesBegan = false;
+
+private:
+    // Whether a living soldier of TutorialPlayers has less than its full health.
+    bool AnySoldierHurt(Coordinator& coordinator) const;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/platform/SettingsFile.h"
 #include "engine/platform/Window.h"
+#include "game/definitions/LevelFiles.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/ScenePaths.h"
 #include "game/flow/ScreenElements.h"
@@ -14,6 +15,7 @@
 #include "game/squad/bPlayerBehaviour.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 // What an accepted click does, in its order: the scene target, the screens, the action, the game
@@ -60,9 +62,27 @@ bool LevelIsUnlocked(const Coordinator& coordinator, int level)
     return found != coordinator.LevelUnlocked.end() && found->second;
 }
 
+// The level being left has just been won: its rules are in Win. -1 when no level is won here.
+int LevelWonHere(const Coordinator& coordinator)
+{
+    const bGameLogic* rules = GameLogicInstance();
+    if (rules == nullptr || rules->CurrentState != GameState::Win)
+        return -1;
+    const std::optional<LevelId> level = LevelFiles().Find(coordinator.CurrentScene);
+    return level.has_value() && *level != LevelId::None ? static_cast<int>(*level) : -1;
+}
+
+// A level is won once the level after it is open, or when its win is the one being left.
+bool LevelIsWon(const Coordinator& coordinator, int level)
+{
+    return LevelIsUnlocked(coordinator, level + 1) || LevelWonHere(coordinator) == level;
+}
+
 // The story so far decides: the first cutscene until it has been shown, then the cutscene of the
 // newest level once, else the level select. A cutscene marked after the first one's request is
-// marked without being shown.
+// marked without being shown, and so is one that introduces a level already won: it would read
+// as a prologue after the fact. The last level won ends the story: the credits, which lead back
+// to the main menu.
 void GoToNextCutscene(Coordinator& coordinator)
 {
     struct LevelCutscene
@@ -76,12 +96,21 @@ void GoToNextCutscene(Coordinator& coordinator)
         {2, "Third Cutscene", ThirdCutsceneScene},
         {1, "Second Cutscene", SecondCutsceneScene},
     };
+    constexpr int LastLevel = 3;
 
     SceneRequest request(coordinator);
     if (!coordinator.CutsceneCleared["First Cutscene"])
     {
         MarkCutsceneShown(coordinator, "First Cutscene");
         request.GoTo(FirstCutsceneScene);
+    }
+    for (const LevelCutscene& later : LaterCutscenes)
+        if (!coordinator.CutsceneCleared[later.cutscene] && LevelIsWon(coordinator, later.level))
+            MarkCutsceneShown(coordinator, later.cutscene);
+    if (LevelWonHere(coordinator) == LastLevel)
+    {
+        request.GoTo(CreditsEffectScene);
+        return;
     }
     for (const LevelCutscene& later : LaterCutscenes)
     {

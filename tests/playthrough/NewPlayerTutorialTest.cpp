@@ -6,8 +6,13 @@
 #include "engine/core/Coordinator.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"
+#include "game/flow/bTutorialLogic.h"
+#include "game/squad/bPlayerBehaviour.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 // The first tutorial as a new player met it: the squad waits at the front door it has just
 // kicked in until a zombie hurts a soldier, heals, and from then on goes only where the panels
@@ -94,4 +99,82 @@ TEST(NewPlayerTutorial, HurtAtTheFrontDoorThenLedByThePanelsToItsEnd)
     player.Key('R');
     EXPECT_EQ(TutorialLogicInstance(), nullptr);
     EXPECT_EQ(SettingsMember(*game, "Tutorial 1 Cleared"), "true");
+}
+
+// A player who reads and does nothing is waited for: two minutes without input leave the first
+// lesson up. Then a soldier bitten at the front door before it is kicked in (a zombie's claws
+// through the gap; the bite is what no input gives) is still taught to heal: the supplies are
+// shown, then the heal panel, before the squad has taken a step toward the hall.
+TEST(NewPlayerTutorial, WaitsForAnIdlePlayerAndTeachesTheHealToASquadBittenBeforeTheBreach)
+{
+    const auto game = StartOnLevelSelect(ProgressUpTo(0, false));
+    if (!EnterLevel(*game, Levels[0]))
+        FAIL() << Levels[0].file << " did not load";
+    if (const std::string missing = MissingForPlay(); !missing.empty())
+        GTEST_SKIP() << missing;
+    LevelPlayer player(*game);
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    ASSERT_EQ(player.TutorialStep(), 1);
+
+    // Frames of 0.02 s, the longest the clock takes: 120 s of play in the fewest frames.
+    game->platform.SetFrameLength(0.02);
+    const int steps = 120 * 60;
+    int run = 0;
+    while (run < steps)
+    {
+        game->RunFrames(1);
+        run += game->coordinator->StepCount;
+        ASSERT_EQ(player.TutorialStep(), 1) << "after " << run / 60 << " s without input";
+    }
+    EXPECT_TRUE(IsDrawn(*game, "Lvl1Tutorial_01_Select")) << "the first lesson is still up";
+    game->platform.SetFrameLength(ScriptedPlatform::FrameSeconds);
+
+    // Steps 1 to 6 as taught; at 7 the squad stands at the closed door, and one soldier is bitten.
+    // From then on no zombie's claws reach the squad (a player who holds them off; the
+    // invulnerability of the debug keys): only the bite before the breach can lead to the heal.
+    bool bitten = false;
+    const auto biteAtTheDoor = [&] {
+        if (bitten || player.TutorialStep() != 7)
+            return;
+        for (Entity soldier : player.Soldiers())
+            if (const auto behaviour = game->coordinator->GetBehaviourAs<bPlayerBehaviour>(soldier))
+            {
+                if (!bitten)
+                    behaviour->TakeDamage(*game->coordinator, 12.0f, NO_ENTITY);
+                behaviour->Invulnerable = true;
+                bitten = true;
+            }
+    };
+    const std::function<void()> finishFrame = game->afterFrame;
+    game->afterFrame = [&] {
+        if (finishFrame)
+            finishFrame();
+        biteAtTheDoor();
+    };
+    ASSERT_NO_FATAL_FAILURE(BreachTheFrontDoorByTheTutorial(*game, player));
+    game->afterFrame = finishFrame;
+    ASSERT_TRUE(bitten) << "the squad never stood at the door at step 7";
+
+    // 8: the tour of the supplies, then the heal lesson, with the squad still at the door: the
+    // bite before the step counts.
+    const Vector2 atTheDoor = player.SquadCentre();
+    const auto squadHealth = [&] {
+        float sum = 0.0f;
+        for (Entity soldier : player.Soldiers())
+            sum += player.HealthShare(soldier);
+        return sum;
+    };
+    const float healthAtTheBreach = squadHealth();
+    bool suppliesShown = false;
+    ASSERT_TRUE(player.RunUntil(
+        [&] {
+            suppliesShown = suppliesShown || IsDrawn(*game, "Lvl1Tutorial_08_Supplies");
+            return player.TutorialStep() != 8;
+        },
+        60 * 60));
+    EXPECT_TRUE(suppliesShown);
+    ASSERT_EQ(player.TutorialStep(), 9) << "the heal lesson comes, not the hall's";
+    EXPECT_EQ(squadHealth(), healthAtTheBreach);
+    EXPECT_TRUE(player.RunUntil([&] { return IsDrawn(*game, "Lvl1Tutorial_09_Heal"); }, 30));
+    EXPECT_LT(std::hypot(player.SquadCentre().x - atTheDoor.x, player.SquadCentre().y - atTheDoor.y), 200.0f);
 }

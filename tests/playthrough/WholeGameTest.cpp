@@ -11,7 +11,7 @@
 // The whole game in one sitting, from the logo to the credits, with the mouse and keys only: the
 // story's order of menus, cutscenes, level select and levels, the progress kept in the settings
 // file across a restart, and the credits after the last level. The first level is played through
-// its tutorial; the later ones are won here with the debug key (Alt + 5, the settings allowing
+// its tutorial, and the story ends on the credits and the main menu; the later ones are won here with the debug key (Alt + 5, the settings allowing
 // cheats), since this test is about what leads from one screen to the next, and LevelWinTest
 // plays each of them to its win.
 
@@ -24,6 +24,8 @@ const std::string MainMenu = "Resources/mainMenu.json";
 const std::string LevelSelect = "Resources/LevelSelect.json";
 // The credits button names its scene in lower case; the file is found whatever its case.
 const std::string Credits = "Resources/credits.json";
+// The credits that end the story, as the image effect names them.
+const std::string EndCredits = "Resources/Credits.json";
 
 bool Shown(TestGame& game, const std::string& name)
 {
@@ -153,18 +155,32 @@ TEST(WholeGame, FromTheLogoThroughEveryLevelToTheCreditsWithProgressKeptAcrossAR
     ASSERT_NO_FATAL_FAILURE(WinLevel(*game, 2));
     ASSERT_NO_FATAL_FAILURE(SkipCutscene(*game, "Resources/CutsceneLevel3.json"));
     ASSERT_NO_FATAL_FAILURE(ExpectLevelSelectOffers(*game, 3));
-    // The last level unlocks nothing more; Continue has no cutscene left.
+    // The last level won ends the story: Continue rolls the credits, which lead to the main menu.
     ASSERT_NO_FATAL_FAILURE(WinLevel(*game, 3));
-    ASSERT_GE(RunUntilScene(*game, LevelSelect, 200), 0);
-    WaitForOpenDoors(*game);
-
-    // The credits from the main menu roll by themselves and lead back to it.
-    ClickOn(*game, "LevelSelect_Back_Button");
-    ASSERT_GE(RunUntilScene(*game, MainMenu, 200), 0);
-    WaitForOpenDoors(*game);
-    ClickOn(*game, "Credits_Button");
-    ASSERT_GE(RunUntilScene(*game, Credits, 200), 0);
+    ASSERT_GE(RunUntilScene(*game, EndCredits, 200), 0) << "the credits after the town hall";
     EXPECT_TRUE(IsDrawn(*game, "Credits_Roll"));
     EXPECT_GE(RunUntilScene(*game, MainMenu, 60 * 45), 60 * 20) << "the credits play, then the main menu";
+    WaitForOpenDoors(*game);
+
+    // The main menu's credits button shows them again; Back leaves them.
+    ClickOn(*game, "Credits_Button");
+    ASSERT_GE(RunUntilScene(*game, Credits, 200), 0);
+    WaitForOpenDoors(*game);
+    ClickOn(*game, "Credits_Back_Button");
+    ASSERT_GE(RunUntilScene(*game, MainMenu, 200), 0);
     EXPECT_TRUE(SettingsFileIsValid(game->SettingsText()));
+}
+
+// A player who reaches the town hall with its cutscene unseen (the unlock kept in the file) and
+// picks its card at once: after the win, Continue rolls the credits; the cutscene that
+// introduces the town hall never comes after the fact, and is kept as seen.
+TEST(WholeGame, TheTownHallPickedBeforeItsCutsceneEndsOnTheCreditsWithoutIt)
+{
+    SettingsMembers progress = ProgressUpTo(3, true);
+    progress["Fourth Cutscene Cleared"] = "false";
+    progress["Allow Cheats"] = "true";
+    const auto game = StartOnLevelSelect(progress);
+    ASSERT_NO_FATAL_FAILURE(WinLevel(*game, 3));
+    EXPECT_GE(RunUntilScene(*game, EndCredits, 200), 0) << "the credits, not the town hall's cutscene";
+    EXPECT_EQ(SettingsMember(*game, "Fourth Cutscene Cleared"), "true");
 }

@@ -61,7 +61,7 @@ const std::vector<std::pair<std::string, std::string>>& UseNotes()
         {"ScreenLeftDoor, ScreenRightDoor", "Transition_DoorLeft, Transition_DoorRight (each covers half the view)"},
         {"logo screen", "Logo_Duskvane; window icons dvico, dvico2"},
         {"main menu", "MainMenu_Background, MainMenu_Title, MM_* buttons with _Hover, Confirm_* with Btn_Yes, Btn_No"},
-        {"how to play", "HTP_Page1 to HTP_Page4, HTP_Next, HTP_Prev, Btn_Back"},
+        {"how to play", "HTP_Page1 to HTP_Page5, HTP_Next, HTP_Prev, Btn_Back"},
         {"settings", "Settings_Page, Settings_Labels (SoundSetting), Settings_Icon, Slider_Track, Slider_Fill "
                      "(Fillbar*), Slider_Knob (SliderButton*), Btn_Plus, Btn_Minus, Btn_Reset, Toggle_On/Toggle_Off "
                      "(FullscreenButton, MuteButton)"},

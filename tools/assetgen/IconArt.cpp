@@ -213,6 +213,12 @@ void Mouse(Image& l, Vec2 c, float s, Color k, int button)
     Draw(l, Subtract(body, Box(c, {s * 0.19f, s * 0.31f}, 0, s * 0.18f)), k);
     Draw(l, Box(c + Vec2{0, -s * 0.2f}, {s * 0.015f, s * 0.14f}), k);
     Draw(l, Box(c + Vec2{0, -s * 0.06f}, {s * 0.22f, s * 0.015f}), k);
+    if (button == 3)
+    {
+        // The wheel, filled, between the two buttons.
+        Draw(l, Box(c + Vec2{0, -s * 0.2f}, {s * 0.05f, s * 0.1f}, 0, s * 0.05f), k);
+        return;
+    }
     if (button != 0)
     {
         float side = button == 1 ? -1.0f : 1.0f;

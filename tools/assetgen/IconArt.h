@@ -29,6 +29,7 @@ void Screen(Image& l, Vec2 c, float s, Color k);
 void Check(Image& l, Vec2 c, float s, Color k);
 void Cross(Image& l, Vec2 c, float s, Color k);
 void Exclamation(Image& l, Vec2 c, float s, Color k);
+// button: 0 none, 1 left, 2 right, 3 the wheel (middle), drawn filled.
 void Mouse(Image& l, Vec2 c, float s, Color k, int button);
 void Flag(Image& l, Vec2 c, float s, Color k);
 }

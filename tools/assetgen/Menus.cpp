@@ -53,6 +53,8 @@ struct Row
 };
 
 // The page keeps a strip at each side for its previous and next arrows, clear of the rows.
+constexpr int PageCount = 5;
+
 Image Page(Lettering& font, const std::string& title, int number, const std::vector<Row>& rows)
 {
     const int W = 1200, H = 640;
@@ -88,7 +90,7 @@ Image Page(Lettering& font, const std::string& title, int number, const std::vec
         ui::PutLines(img, font, lines, size, {textX, lines.size() > 1 ? y - 38 : y - 24}, Hex(0xE8DCC8), Align::Left);
         y += 84;
     }
-    ui::PutText(img, font, std::to_string(number) + " / 4", 30, {W * 0.5f - 3, H - 48.0f}, ui::TextDim());
+    ui::PutText(img, font, std::to_string(number) + " / " + std::to_string(PageCount), 30, {W * 0.5f - 3, H - 48.0f}, ui::TextDim());
     return img;
 }
 
@@ -97,10 +99,12 @@ ui::IconFn Item(void (*draw)(Image&, Vec2, float, float))
     return [draw](Image& l, Vec2 c, float s, Color) { draw(l, c, s * 1.1f, 0.0f); };
 }
 
+// The roll passes up the screen and stops with its last block, alone, in the screen's middle:
+// the image ends half a screen below that block, and a screen's height of nothing parts it
+// from the block before, so no line is left cut by the screen's edge when the roll stops.
 Image Credits(Lettering& font)
 {
-    const int W = 900, H = 1500;
-    Image img(W, H);
+    const int W = 900;
     struct Block
     {
         std::string heading;
@@ -109,19 +113,36 @@ Image Credits(Lettering& font)
     const std::vector<Block> blocks{
         {"DUSKVANE", {"A SQUAD AGAINST THE DARK"}},
         {"DESIGN AND CODE", {"THE DUSKVANE TEAM"}},
-        {"ENGINE", {"A SMALL ENTITY-COMPONENT ENGINE OF ITS OWN", "OPENGL, GLFW, FREETYPE, RAPIDJSON, DEAR IMGUI, SDL2"}},
-        {"ART AND SOUND", {"DRAWN AND SYNTHESISED BY ASSETGEN", "STB IMAGE WRITE, STB PERLIN, LIBSNDFILE"}},
-        {"LETTERING", {"BEBAS NEUE BY DHARMA TYPE", "DEJAVU FONTS"}},
+        {"ENGINE", {"A SMALL ENTITY-COMPONENT ENGINE OF ITS OWN ON OPENGL"}},
+        {"LIBRARIES", {"GLFW, GLEW, FREETYPE, RAPIDJSON", "STB, SDL2, LIBSNDFILE, DEAR IMGUI"}},
+        {"ART AND SOUND", {"DRAWN AND SYNTHESISED IN CODE BY THE TEAM"}},
+        {"LETTERING", {"BEBAS NEUE BY DHARMA TYPE, SIL OPEN FONT LICENSE 1.1", "DEJAVU FONTS, BITSTREAM VERA FONTS LICENSE"}},
         {"THANK YOU FOR PLAYING", {"HOLD THE LINE UNTIL DARK"}},
     };
+    const float ScreenHeight = 1080.0f;
+    const auto headingAdvance = [](const Block& b) { return b.heading == "DUSKVANE" ? 150.0f : 90.0f; };
+    // Where each block starts, and the last block's middle (its heading's top to its last line's foot).
+    std::vector<float> tops;
     float y = 80;
-    for (const Block& b : blocks)
+    for (std::size_t i = 0; i < blocks.size(); ++i)
     {
-        ui::PutText(img, font, b.heading, b.heading == "DUSKVANE" ? 140 : 64, {W * 0.5f, y + 40}, ui::AmberHot(), ui::Ink(),
-                    3.0f, 3.0f);
-        y += b.heading == "DUSKVANE" ? 150 : 90;
-        ui::PutLines(img, font, b.lines, 40, {W * 0.5f, y}, ui::Text(), Align::Centre);
-        y += 52.0f * b.lines.size() + 110;
+        if (i + 1 == blocks.size())
+            y += ScreenHeight * 0.5f;
+        tops.push_back(y);
+        y += headingAdvance(blocks[i]) + 52.0f * blocks[i].lines.size() + 110;
+    }
+    const Block& last = blocks.back();
+    const float lastMiddle = tops.back() + (headingAdvance(last) + 52.0f * last.lines.size()) * 0.5f;
+    Image img(W, static_cast<int>(lastMiddle + ScreenHeight * 0.5f));
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+    {
+        const Block& b = blocks[i];
+        ui::PutText(img, font, b.heading, b.heading == "DUSKVANE" ? 140 : 64, {W * 0.5f, tops[i] + 40}, ui::AmberHot(),
+                    ui::Ink(), 3.0f, 3.0f);
+        for (const std::string& line : b.lines)
+            if (font.Measure(line, 40) > W - 40.0f)
+                throw std::runtime_error("credits: \"" + line + "\" runs past the roll's edges");
+        ui::PutLines(img, font, b.lines, 40, {W * 0.5f, tops[i] + headingAdvance(b)}, ui::Text(), Align::Centre);
     }
     return img;
 }
@@ -199,7 +220,6 @@ void MakePages(Kit& kit)
                           {{"", [](Image& l, Vec2 c, float s, Color k) { icon::Mouse(l, c, s, k, 1); }, "DRAG THE LEFT BUTTON TO SELECT SOLDIERS"},
                            {"1-4", nullptr, "SELECT ONE SOLDIER,  5 SELECTS ALL"},
                            {"", [](Image& l, Vec2 c, float s, Color k) { icon::Mouse(l, c, s, k, 2); }, "RIGHT CLICK TO MOVE, RIGHT DRAG TO FACE"},
-                           {"T", nullptr, "CENTRE THE CAMERA ON THE SELECTION"},
                            {"S", nullptr, "STOP WHERE YOU STAND"}}));
     kit.out.AddImage(G1, HTP, "HTP_Page2",
                      Page(f, "FIGHT", 2,
@@ -214,13 +234,21 @@ void MakePages(Kit& kit)
                            {"W", nullptr, "AIM A MOLOTOV"},
                            {"", [](Image& l, Vec2 c, float s, Color k) { icon::Mouse(l, c, s, k, 1); }, "LEFT CLICK THROWS, RIGHT CLICK CANCELS"},
                            {"F", nullptr, "BREACH A DOOR YOU STAND BY"},
-                           {"", icon::Breach, "THROWS BOUNCE OFF WALLS AND DOORS"}}));
+                           {"", Item(DrawGrenade), "THROWS BOUNCE OFF WALLS AND DOORS"}}));
     kit.out.AddImage(G1, HTP, "HTP_Page4",
                      Page(f, "KNOW THE DEAD", 4,
                           {{"", icon::ZombieHead, "WALKERS: SLOW, MANY, ALWAYS HUNGRY"},
                            {"", icon::Exclamation, "CHARGERS RUN YOU DOWN - SHOOT THEM BEFORE THEY CLOSE"},
-                           {"", icon::Skull, "SPITTERS LOB ACID - MOVE OUT OF THE PUDDLES"},
+                           {"", icon::Skull, "SPITTERS LOB ACID FROM FARTHER THAN A SOLDIER SEES AROUND\nITSELF: RIGHT DRAG TO TURN THE SQUAD TO FACE THEM"},
+                           {"", icon::Cross, "MOVE OUT OF THE ACID'S PUDDLES"},
                            {"", icon::Flag, "KILL EVERY ZOMBIE TO WIN THE LEVEL"}}));
+    kit.out.AddImage(G1, HTP, "HTP_Page5",
+                     Page(f, "THE VIEW", 5,
+                          {{"", [](Image& l, Vec2 c, float s, Color k) { icon::Mouse(l, c, s, k, 3); }, "TURN THE WHEEL TO ZOOM IN AND OUT"},
+                           {"", [](Image& l, Vec2 c, float s, Color k) { icon::Mouse(l, c, s, k, 3); }, "HOLD THE MIDDLE BUTTON AND DRAG TO MOVE THE VIEW"},
+                           {"", icon::Screen, "TAKE THE MOUSE TO AN EDGE OF THE SCREEN TO PAN"},
+                           {"T", nullptr, "CENTRE THE CAMERA ON THE SELECTION"},
+                           {"F11", nullptr, "SWITCH BETWEEN FULL SCREEN AND A WINDOW"}}));
     kit.out.AddImage(G1, HTP, "HTP_Next", ui::IconButton(f, 96, icon::ArrowRight, Look::Normal));
     kit.out.AddImage(G1, HTP, "HTP_Next_Hover", ui::IconButton(f, 96, icon::ArrowRight, Look::Hover));
     kit.out.AddImage(G1, HTP, "HTP_Prev", ui::IconButton(f, 96, icon::ArrowLeft, Look::Normal));

@@ -29,9 +29,9 @@ void Emblem(Image& img, Vec2 c, float r)
         sun = Subtract(sun, Box({c.x, y}, {r * 1.1f, r * (0.025f + 0.015f * i)}));
     }
     Draw(img, sun, Linear(c - Vec2{0, r}, c + Vec2{0, r}, Hex(0xFFD27A), Hex(0xC8342A)));
-    // The pole ends inside the sun, above its lowest band: the logo's word mark covers the sun's
-    // foot, and a pole reaching it would run into the letters.
-    scenery::Weathervane(img, c + Vec2{0, -r * 0.15f}, r * 1.3f, Hex(0x1A1222), 0.62f);
+    // The pole ends inside the sun, between its two lowest bands, well clear of the logo's word
+    // mark, which covers the sun's foot: a pole reaching the letters would run into them.
+    scenery::Weathervane(img, c + Vec2{0, -r * 0.15f}, r * 1.3f, Hex(0x1A1222), 0.45f);
     Draw(img, Box(c + Vec2{0, r * 0.92f}, {r * 1.2f, r * 0.08f}), Hex(0x1A1222));
 }
 

@@ -63,13 +63,15 @@ TEST(ButtonActions, ContinueShowsTheCutsceneTheStoryHasReachedOrTheLevelSelect)
           {"Second Cutscene Cleared", "true"}},
          "Resources/CutsceneLevel2.json",
          {true, true, true, false}},
+        // The farmhouse and the warehouse are won (the levels after them are open): their
+        // cutscenes would come after the fact, so they are marked without being shown.
         {"the town hall opened (its unlock kept in the file)",
          {{"First Cutscene Cleared", "true"},
           {"Unlocked Farmhouse", "true"},
           {"Unlocked Warehouse", "true"},
           {"Unlocked TownHall", "true"}},
          "Resources/CutsceneLevel3.json",
-         {true, false, false, true}},
+         {true, true, true, true}},
         // The first cutscene wins; the farmhouse's is marked without being shown.
         {"the first cutscene never seen but the farmhouse opened",
          {{"Unlocked Farmhouse", "true"}},

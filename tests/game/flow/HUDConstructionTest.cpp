@@ -1,6 +1,7 @@
 #include "support/game/HudGame.h"
 
 #include "engine/components/Identifier.h"
+#include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/renderer/sRendererSystem.h"
@@ -8,9 +9,12 @@
 #include "game/flow/bFontBehaviour.h"
 #include "game/flow/bHUD.h"
 #include "game/flow/bImageBehaviour.h"
+#include "game/squad/bPlayerBehaviour.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -146,9 +150,9 @@ TEST_P(HudSpawnList, FollowsObjectiveSquadAndLevel)
     EXPECT_EQ(BaseNames(*game, {hud.PauseButton, hud.FadeOverlay}), (Names{"Pause_Button", "FadeIn_Overlay"}));
     EXPECT_EQ(BaseNames(*game, hud.PauseMenuEntities), PauseMenu);
     Names confirmations = Confirmations;
-    for (const char* page : {"HTP_Page", "HTP_Page", "HTP_Page", "HTP_Page", "HTP_Next_Button", "HTP_Next_Button",
-                             "HTP_Next_Button", "HTP_Prev_Button", "HTP_Prev_Button", "HTP_Prev_Button",
-                             "HTP_Back_Button"})
+    for (const char* page : {"HTP_Page", "HTP_Page", "HTP_Page", "HTP_Page", "HTP_Page", "HTP_Next_Button",
+                             "HTP_Next_Button", "HTP_Next_Button", "HTP_Next_Button", "HTP_Prev_Button",
+                             "HTP_Prev_Button", "HTP_Prev_Button", "HTP_Prev_Button", "HTP_Back_Button"})
         confirmations.push_back(page);
     confirmations.insert(confirmations.end(), SettingsPage.begin(), SettingsPage.end());
     EXPECT_EQ(BaseNames(*game, hud.ConfirmationEntities), confirmations);
@@ -205,4 +209,54 @@ TEST(HudConstruction, TheRowStaysCentredInANarrowerWindow)
     const auto game = HudGameInWindow("Squad2Escape.json", 1280);
     ExpectRow(*game, {885.0f, 1035.0f});
 }
+}
+
+// The health bar as the player sees it: the pixels it changes along its middle, against the same
+// row with the bar made clear. Each health shows as that share of the full bar, from its left end.
+TEST(HudConstruction, AWoundedSoldiersBarShowsItsHealthAsAShareOfTheFullBar)
+{
+    constexpr int Width = 960, Height = 540;
+    const auto game = HudGameInWindow("WoundedSoldier.json", Width);
+    const auto soldier = game->Behaviour<bPlayerBehaviour>("Player_1");
+    ASSERT_NE(soldier, nullptr);
+    const Entity barEntity = Hud().SoldierPanelEntities[1];
+    const auto bar = game->coordinator->GetBehaviourAs<bImageBehaviour>(barEntity);
+    Renderer* look = game->coordinator->GetComponent<Renderer>(barEntity);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->LinkedCharacter, game->Find("Player_1"));
+    game->RunFrames(2);
+    TestGame::PixelBox full;
+    ASSERT_TRUE(game->DrawnBox(barEntity, full));
+    const int left = static_cast<int>(std::floor(full.left)), right = static_cast<int>(std::ceil(full.right));
+    const int row = Height - 1 - static_cast<int>((full.top + full.bottom) * 0.5f);
+    const auto readRow = [&] {
+        std::vector<std::uint32_t> pixels;
+        for (int x = left; x < right; ++x)
+            pixels.push_back(game->PixelAt(x, row));
+        return pixels;
+    };
+
+    for (const float health : {100.0f, 75.0f, 50.0f, 25.0f, 10.0f, 1.0f})
+    {
+        SCOPED_TRACE(health);
+        // The easing has its own test: here the bar shows the health at once.
+        soldier->CurrentHealth = health;
+        bar->HealthShown = health;
+        look->opacity = 0.0f;
+        game->RunFrames(1);
+        const std::vector<std::uint32_t> without = readRow();
+        look->opacity = 1.0f;
+        game->RunFrames(1);
+        const std::vector<std::uint32_t> with = readRow();
+        int changed = 0, first = -1;
+        for (std::size_t i = 0; i < with.size(); ++i)
+            if (with[i] != without[i])
+            {
+                ++changed;
+                first = first < 0 ? static_cast<int>(i) : first;
+            }
+        ASSERT_GT(changed, 0) << "a living soldier's bar is never empty";
+        EXPECT_NEAR(100.0f * changed / (full.right - full.left), health, 5.0f);
+        EXPECT_LE(first, 1) << "the bar keeps its left end";
+    }
 }

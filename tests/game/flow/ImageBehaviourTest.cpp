@@ -198,7 +198,7 @@ TEST(ImageBehaviour, AHealthBarEasesTowardItsCharactersHealthInThreeColours)
         game->RunFrames(checkpoint.frames - frame);
         frame = checkpoint.frames;
         EXPECT_NEAR(bar->HealthShown, checkpoint.shown, 0.01f);
-        EXPECT_FLOAT_EQ(look->fillPercent, bar->HealthShown);
+        EXPECT_FLOAT_EQ(look->scaleX, 124.0f * bar->HealthShown / 100.0f);
         EXPECT_TRUE(std::equal(checkpoint.tint, checkpoint.tint + 3, std::begin(look->tint)));
     }
     EXPECT_EQ(bar->HealthShown, 20.0f) << "it lands on the health";

@@ -16,8 +16,8 @@ namespace
 {
 const std::string LevelSelect = "Resources/LevelSelect.json";
 const std::array<std::string, 4> Levels = {"AbandonedHouse", "Farmhouse", "Warehouse", "TownHall"};
-// How far the arrow stands above its place over the button of the highest level (0 to 2).
-const std::array<float, 3> ArrowLift = {20.0f, 15.0f, 0.0f};
+// How far the arrow stands above its place over the button of the highest level.
+const std::array<float, 4> ArrowLift = {20.0f, 15.0f, 0.0f, 0.0f};
 
 SettingsMembers Progress(bool farmhouse, bool warehouse, bool townHall)
 {
@@ -28,7 +28,8 @@ SettingsMembers Progress(bool farmhouse, bool warehouse, bool townHall)
 }
 
 // Each level shows its button when open and its locked overlay when not; the arrow stands over
-// the highest open level's button (where its bobbing is centred), or is gone once all are open.
+// the highest open level's button (where its bobbing is centred), the town hall's once all are
+// open.
 void ExpectDressedFor(TestGame& game, const std::array<bool, 4>& open, int highest)
 {
     for (std::size_t level = 0; level < Levels.size(); ++level)
@@ -36,11 +37,6 @@ void ExpectDressedFor(TestGame& game, const std::array<bool, 4>& open, int highe
         SCOPED_TRACE(Levels[level]);
         EXPECT_EQ(IsDrawn(game, Levels[level] + "_Button"), open[level]);
         EXPECT_EQ(IsDrawn(game, Levels[level] + "_Locked"), !open[level]);
-    }
-    if (highest == 3)
-    {
-        EXPECT_FALSE(IsDrawn(game, "Pointer_Arrow"));
-        return;
     }
     const std::string button = Levels[highest] + "_Button";
     const Vector2 over = PlaceOf(game, button);

@@ -6,9 +6,11 @@
 //   are buttons acting "Breach" and "SkipTutorial", "Circle_Indicator" is drawn and placed,
 //   "pSmoke" is placed, "FogEdge" and "FogEdgeV" have a positive length along their edge;
 // - the tutorial panels ("Lvl1Tutorial_" ten, "Lvl2Tutorial_" four, in teaching order) are
-//   images hidden at first that switch themselves off after a show time, but for those of the
-//   first tutorial's steps that wait for the player (6 at the door, 8 until hurt, 9 until healed):
-//   they stay up without a show time, and a queue of theirs starts only when they close;
+//   images hidden at first; those of the steps that only inform (4, 11, 13) switch themselves off
+//   after a show time long enough to read them, those of the steps that teach a deed stay up
+//   without a show time until it is done, and a queue of theirs starts only when they close;
+// - no panel of the first tutorial covers a hint marker of its own step, in a level running that
+//   tutorial, with the camera where the tutorial sends it for that step;
 // - a tutorial names tutorial 1 or 2;
 // - a door carries the tag "DOOR" (soldiers and lights find it by it);
 // - a one-shot effect has the Animation whose end removes it.
