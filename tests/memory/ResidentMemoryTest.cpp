@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr long MostResidentKilobytes = 256 * 1024;
+// Every picture of the game decoded at once is most of this. The full credits roll (900 by 2907)
+// and the fifth How to Play page added 8.4 MB of pixels to the 256 MB this bound held before.
+constexpr long MostResidentKilobytes = 272 * 1024;
 
 // A "VmHWM:" (peak) or "VmRSS:" (now) line of /proc/self/status, in kilobytes.
 long StatusKilobytes(const std::string& field)
@@ -46,7 +48,7 @@ struct InBuildFolder
 };
 }
 
-TEST(ResidentMemory, TheGameWithEveryStageLoadedStaysUnder256Megabytes)
+TEST(ResidentMemory, TheGameWithEveryStageLoadedStaysUnder272Megabytes)
 {
     InBuildFolder buildFolder;
     ASSERT_GT(FilesBelow("Resources/images", ".png"), 200u) << "the generated assets are missing";
