@@ -4,14 +4,29 @@
 #include "engine/components/PhysicsCollision.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/EntityAtWork.h"
+#include "engine/renderer/ScreenElementPlace.h"
 #include "engine/renderer/sRendererSystem.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
 constexpr float ReferenceWidth = 1920.0f;
 constexpr float ReferenceHeight = 1080.0f;
+constexpr Vector2 ReferenceCentre = {ReferenceWidth * 0.5f, ReferenceHeight * 0.5f};
+constexpr ScreenAnchor EveryAnchor[] = {
+    ScreenAnchor::Centre,     ScreenAnchor::Left,         ScreenAnchor::Right,         ScreenAnchor::Top,
+    ScreenAnchor::Bottom,     ScreenAnchor::TopLeft,      ScreenAnchor::TopRight,      ScreenAnchor::BottomLeft,
+    ScreenAnchor::BottomRight, ScreenAnchor::StretchWidth, ScreenAnchor::StretchHeight, ScreenAnchor::Stretch};
+
+// The point of an element's reference layout that the placement shows under the screen cursor.
+Vector2 UnderCursor(const ScreenPlacement& placement, const Vector2& screenCursor)
+{
+    const Vector2 layout =
+        placement.Unplace({screenCursor.x - ReferenceCentre.x, screenCursor.y - ReferenceCentre.y});
+    return {ReferenceCentre.x + layout.x, ReferenceCentre.y + layout.y};
+}
 
 bool CanReactToCursor(const Identifier& identifier)
 {
@@ -57,15 +72,9 @@ bool sUIButtonSystem::IsHit(Coordinator& coordinator, Entity entity, const Vecto
     {
         if (!behaviour->active)
             return false;
+        // The button is drawn where its anchoring places it; the cursor is taken back to its layout.
         if (behaviour->BindToCamera)
-        {
-            // The button is drawn moved with its side of the screen; the cursor is moved back.
-            const CollisionShape& shape = *collision->shape;
-            const Vector2 shift =
-                InterfaceAnchorShift(coordinator.Screen, {shape.center.x - ReferenceWidth * 0.5f,
-                                                          shape.center.y - ReferenceHeight * 0.5f});
-            testedCursor = {screenCursor.x - shift.x, screenCursor.y - shift.y};
-        }
+            testedCursor = UnderCursor(ScreenElementPlacement(coordinator, *behaviour), screenCursor);
     }
     return Contains(*collision, testedCursor);
 }
@@ -82,19 +91,22 @@ void sUIButtonSystem::Update(Coordinator& coordinator)
                                  static_cast<float>(coordinator.WorldCursor->y)};
     const Vector2 screenCursor = ScreenCursorInReferenceUnits(coordinator);
     worldCandidates = BitsetToEntities(grid->QueryPoint(worldCursor));
-    // Screen buttons that moved out with their side are found where they stand in the layout.
-    const float spareX = (coordinator.Screen.InterfaceWidth() - ReferenceWidth) * 0.5f;
-    const float spareY = (coordinator.Screen.InterfaceHeight() - ReferenceHeight) * 0.5f;
-    const float offsetsX[3] = {0.0f, -spareX, spareX};
-    const float offsetsY[3] = {0.0f, -spareY, spareY};
-    for (int i = 0; i < (spareX > 0.0f ? 3 : 1); ++i)
-        for (int j = 0; j < (spareY > 0.0f ? 3 : 1); ++j)
-        {
-            screenCandidates = BitsetToEntities(grid->QueryPoint({screenCursor.x + offsetsX[i], screenCursor.y + offsetsY[j]}));
-            for (Entity entity : screenCandidates)
-                if (std::find(worldCandidates.begin(), worldCandidates.end(), entity) == worldCandidates.end())
-                    worldCandidates.push_back(entity);
-        }
+    // Screen buttons are found where they stand in the layout: under the cursor taken back
+    // through each anchor's placement (the same point for all of them at 16:9).
+    Vector2 queried[std::size(EveryAnchor)];
+    std::size_t queries = 0;
+    for (const ScreenAnchor anchor : EveryAnchor)
+    {
+        const Vector2 point = UnderCursor(AnchorPlacement(coordinator.Screen, anchor), screenCursor);
+        if (std::find_if(queried, queried + queries, [&](const Vector2& q) { return q.x == point.x && q.y == point.y; }) !=
+            queried + queries)
+            continue;
+        queried[queries++] = point;
+        screenCandidates = BitsetToEntities(grid->QueryPoint(point));
+        for (Entity entity : screenCandidates)
+            if (std::find(worldCandidates.begin(), worldCandidates.end(), entity) == worldCandidates.end())
+                worldCandidates.push_back(entity);
+    }
 
     for (Entity entity : worldCandidates)
         if (IsHit(coordinator, entity, worldCursor, screenCursor))

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/core/ScreenAnchoring.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,8 @@ public:
     bool BindToCamera = false;
     Vector2 cameraOffset;
     Vector2 initialCameraOffset;
+    // Where a screen-space element holds on to a window that is not 16:9 ("Anchor", "AnchorTo").
+    ScreenAnchoring anchoring;
 };
 
 // Creates one default-constructed behaviour of one class.

@@ -7,9 +7,8 @@ namespace
 {
 constexpr float ReferenceWidth = 1920.0f;
 constexpr float ReferenceHeight = 1080.0f;
-// Elements whose centre lies within the middle third of the reference view stay centred.
-constexpr float CentredHalfWidth = ReferenceWidth / 6.0f;
-constexpr float CentredHalfHeight = ReferenceHeight / 6.0f;
+// The longest chain of "AnchorTo" names followed.
+constexpr int MostAnchorLinks = 8;
 
 ScreenFit Framebuffer(int width, int height)
 {
@@ -22,13 +21,6 @@ ScreenFit Framebuffer(int width, int height)
     return fit;
 }
 
-float ShiftAlong(float offset, float shownExtent, float referenceExtent, float centredHalf)
-{
-    const float spare = (shownExtent - referenceExtent) * 0.5f;
-    if (spare <= 0.0f || std::abs(offset) <= centredHalf)
-        return 0.0f;
-    return offset > 0.0f ? spare : -spare;
-}
 }
 
 float ScreenFit::Aspect() const
@@ -84,10 +76,81 @@ ScreenFit FillFramebuffer(int framebufferWidth, int framebufferHeight)
     return Framebuffer(framebufferWidth, framebufferHeight);
 }
 
-Vector2 InterfaceAnchorShift(const ScreenFit& fit, Vector2 offsetFromCentre)
+ScreenPlacement AnchorPlacement(const ScreenFit& fit, ScreenAnchor anchor)
 {
-    return {ShiftAlong(offsetFromCentre.x, fit.InterfaceWidth(), ReferenceWidth, CentredHalfWidth),
-            ShiftAlong(offsetFromCentre.y, fit.InterfaceHeight(), ReferenceHeight, CentredHalfHeight)};
+    const float shownWidth = fit.InterfaceWidth();
+    const float shownHeight = fit.InterfaceHeight();
+    const float spareX = (shownWidth - ReferenceWidth) * 0.5f;
+    const float spareY = (shownHeight - ReferenceHeight) * 0.5f;
+    ScreenPlacement placement;
+    switch (anchor)
+    {
+    case ScreenAnchor::Centre:
+        break;
+    case ScreenAnchor::Left:
+        placement.shift = {-spareX, 0.0f};
+        break;
+    case ScreenAnchor::Right:
+        placement.shift = {spareX, 0.0f};
+        break;
+    case ScreenAnchor::Top:
+        placement.shift = {0.0f, spareY};
+        break;
+    case ScreenAnchor::Bottom:
+        placement.shift = {0.0f, -spareY};
+        break;
+    case ScreenAnchor::TopLeft:
+        placement.shift = {-spareX, spareY};
+        break;
+    case ScreenAnchor::TopRight:
+        placement.shift = {spareX, spareY};
+        break;
+    case ScreenAnchor::BottomLeft:
+        placement.shift = {-spareX, -spareY};
+        break;
+    case ScreenAnchor::BottomRight:
+        placement.shift = {spareX, -spareY};
+        break;
+    case ScreenAnchor::StretchWidth:
+        placement.stretch = {shownWidth / ReferenceWidth, 1.0f};
+        break;
+    case ScreenAnchor::StretchHeight:
+        placement.stretch = {1.0f, shownHeight / ReferenceHeight};
+        break;
+    case ScreenAnchor::Stretch:
+        placement.stretch = {shownWidth / ReferenceWidth, shownHeight / ReferenceHeight};
+        break;
+    }
+    return placement;
+}
+
+// The anchoring the chain from `anchoring` ends at, and how many names it followed; null when a
+// name leads nowhere or the chain runs on past the longest (a cycle).
+static const ScreenAnchoring* ChainEnd(const ScreenAnchoring& anchoring, const AnchorLookup& lookup, int& links)
+{
+    const ScreenAnchoring* at = &anchoring;
+    for (links = 0; !at->anchorTo.empty(); ++links)
+    {
+        if (links == MostAnchorLinks || !lookup)
+            return nullptr;
+        at = lookup(*at);
+        if (at == nullptr)
+            return nullptr;
+    }
+    return at;
+}
+
+ScreenPlacement PlaceScreenElement(const ScreenFit& fit, const ScreenAnchoring& anchoring, const AnchorLookup& lookup)
+{
+    int links = 0;
+    const ScreenAnchoring* end = ChainEnd(anchoring, lookup, links);
+    return end != nullptr ? AnchorPlacement(fit, end->anchor) : ScreenPlacement{};
+}
+
+int AnchorChainLength(const ScreenAnchoring& anchoring, const AnchorLookup& lookup)
+{
+    int links = 0;
+    return ChainEnd(anchoring, lookup, links) != nullptr ? links : -1;
 }
 
 Vector2 PixelToInterface(const ScreenFit& fit, float x, float y)

@@ -12,6 +12,7 @@
 #include "engine/renderer/LightSets.h"
 #include "engine/renderer/MeshRecord.h"
 #include "engine/renderer/RendererUniforms.h"
+#include "engine/renderer/ScreenFit.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/SpriteVertices.h"
 #include "engine/renderer/TextureCoverage.h"
@@ -152,12 +153,16 @@ private:
     // The queue becomes the frame's vertices and draws; then the draws are made.
     void BuildRuns(Coordinator& coordinator);
     bool QueueEntity(Coordinator& coordinator, Renderer& renderer, Entity entity);
-    // A camera-bound sprite is drawn moved by its anchor shift (see InterfaceAnchorShift).
+    // A camera-bound sprite is drawn where its placement puts it (see PlaceScreenElement).
     void QueueSprite(Coordinator& coordinator, Renderer& renderer, Entity entity, const Transform& transform,
-                     bool boundToCamera, Vector2 anchorShift);
+                     bool boundToCamera, const ScreenPlacement& placement);
     void QueueText(Coordinator& coordinator, const Renderer& renderer, Entity entity);
-    // Moves the screen text whose vertices start at this vertex by its anchor shift.
-    void AnchorText(Coordinator& coordinator, int firstVertex);
+    // The cursor over a picture with bars is queued apart (never culled to the picture), and drawn
+    // after everything else with the whole framebuffer as its viewport, so it shows over the bars.
+    void QueueCursorOverBars(Coordinator& coordinator, Renderer& renderer, Entity entity, const Transform& transform);
+    void DrawCursorOverBars(Coordinator& coordinator);
+    // Moves the screen text whose vertices start at this vertex as its placement moves its middle.
+    void AnchorText(int firstVertex, const ScreenPlacement& placement);
     void QueueDueBatches();
     void AddRun(DrawRun::Kind kind, const DrawState& state, int first, int count);
     void SubmitRuns(Coordinator& coordinator);
@@ -378,6 +383,8 @@ private:
     std::uint32_t textStream = 0;
     std::vector<float> frameVertices;
     std::vector<DrawRun> runs;
+    // The game's cursor while the picture has bars: drawn last, over the whole framebuffer.
+    std::vector<DrawRun> cursorRuns;
     // The meshes' client-side data, to place them on the CPU.
     std::vector<MeshGeometry> geometry;
     std::map<std::string, GlyphAtlas> atlases;

@@ -12,6 +12,7 @@
 #include "engine/renderer/BufferUpload.h"
 #include "engine/renderer/CameraMatrices.h"
 #include "engine/renderer/CameraView.h"
+#include "engine/renderer/ScreenElementPlace.h"
 #include "engine/renderer/TextLayout.h"
 #include "engine/renderer/sFontSystem.h"
 #include "engine/renderer/sRendererSystem.h"
@@ -54,24 +55,32 @@ IBehaviour* BehaviourOf(Coordinator& coordinator, Entity entity, std::shared_ptr
     return holder.get();
 }
 
-// Images, buttons and texts set to BindToCamera live in screen space.
-bool BoundToCamera(Coordinator& coordinator, Entity entity)
+// The picture is a 16:9 part of a measured framebuffer, with bars around it.
+bool BarsShown(const ScreenFit& screen)
 {
-    std::shared_ptr<IBehaviour> holder;
+    return screen.measured && (screen.picture.width != screen.framebufferWidth ||
+                               screen.picture.height != screen.framebufferHeight);
+}
+
+// Images, buttons and texts set to BindToCamera live in screen space: their behaviour, else null.
+IBehaviour* BoundToCamera(Coordinator& coordinator, Entity entity, std::shared_ptr<IBehaviour>& holder)
+{
     IBehaviour* behaviour = BehaviourOf(coordinator, entity, holder);
-    if (behaviour == nullptr || coordinator.Game().ScreenElementOf(*behaviour) == ScreenElementKind::None)
-        return false;
-    return behaviour->BindToCamera;
+    if (behaviour == nullptr || !behaviour->BindToCamera ||
+        coordinator.Game().ScreenElementOf(*behaviour) == ScreenElementKind::None)
+        return nullptr;
+    return behaviour;
 }
 
 // Text follows the camera only for a camera-bound text behaviour; any other text, with or without
 // a behaviour, stands in the world.
-bool TextBoundToCamera(Coordinator& coordinator, Entity entity)
+IBehaviour* TextBoundToCamera(Coordinator& coordinator, Entity entity, std::shared_ptr<IBehaviour>& holder)
 {
-    std::shared_ptr<IBehaviour> holder;
-    const IBehaviour* behaviour = BehaviourOf(coordinator, entity, holder);
-    return behaviour != nullptr && coordinator.Game().ScreenElementOf(*behaviour) == ScreenElementKind::Text &&
-           behaviour->BindToCamera;
+    IBehaviour* behaviour = BehaviourOf(coordinator, entity, holder);
+    if (behaviour == nullptr || !behaviour->BindToCamera ||
+        coordinator.Game().ScreenElementOf(*behaviour) != ScreenElementKind::Text)
+        return nullptr;
+    return behaviour;
 }
 }
 
@@ -88,6 +97,7 @@ void sRendererSystem::Update(Coordinator& coordinator)
     SetUpCamera(coordinator);
 
     maxLayer = 0.0f;
+    cursorRuns.clear();
     for (InstanceBatch& batch : batches)
         batch.drawn = false;
     BuildDrawQueue(coordinator);
@@ -143,6 +153,7 @@ void sRendererSystem::Update(Coordinator& coordinator)
             glClear(GL_COLOR_BUFFER_BIT);
     }
     SubmitRuns(coordinator);
+    DrawCursorOverBars(coordinator);
     lightCache.EndFrame(lightCacheRead);
     // Shading starts on what is left of the frame now, not at the swap.
     glFlush();
@@ -260,23 +271,92 @@ bool sRendererSystem::QueueEntity(Coordinator& coordinator, Renderer& renderer, 
     const Transform* transform = coordinator.GetComponent<Transform>(entity);
     if (transform == nullptr)
         return false;
-    const bool bound = BoundToCamera(coordinator, entity);
+    if (entity == coordinator.CursorEntity && entity != 0 && BarsShown(coordinator.Screen))
+    {
+        QueueCursorOverBars(coordinator, renderer, entity, *transform);
+        return true;
+    }
+    std::shared_ptr<IBehaviour> holder;
+    const IBehaviour* element = BoundToCamera(coordinator, entity, holder);
+    const bool bound = element != nullptr;
     // A camera-bound element is drawn over the reference layout as the picture shows it,
-    // whatever the zoom, moved out with its side where the picture is not 16:9.
+    // whatever the zoom, placed by its anchoring where the picture is not 16:9.
     const ScreenFit& screen = coordinator.Screen;
     const float halfWidth = bound ? screen.InterfaceWidth() * 0.5f : viewHalfWidth;
     const float halfHeight = bound ? screen.InterfaceHeight() * 0.5f : viewHalfHeight;
-    const Vector2 shift = bound ? InterfaceAnchorShift(screen, {transform->position.x - camera.x, transform->position.y - camera.y})
-                                : Vector2{};
-    const Vector2 shown = {transform->position.x + shift.x, transform->position.y + shift.y};
-    if (OutsideView(shown, transform->rotation, renderer.scaleX, renderer.scaleY, camera, halfWidth, halfHeight))
+    const ScreenPlacement placement = bound ? ScreenElementPlacement(coordinator, *element) : ScreenPlacement{};
+    const Vector2 offset =
+        placement.Place({transform->position.x - camera.x, transform->position.y - camera.y});
+    const Vector2 shown = {camera.x + offset.x, camera.y + offset.y};
+    if (OutsideView(shown, transform->rotation, renderer.scaleX * placement.stretch.x,
+                    renderer.scaleY * placement.stretch.y, camera, halfWidth, halfHeight))
         return false;
-    QueueSprite(coordinator, renderer, entity, *transform, bound, shift);
+    QueueSprite(coordinator, renderer, entity, *transform, bound, placement);
     return true;
 }
 
+void sRendererSystem::QueueCursorOverBars(Coordinator& coordinator, Renderer& renderer, Entity entity,
+                                          const Transform& transform)
+{
+    const std::size_t runsBefore = runs.size();
+    const int lastCountBefore = runs.empty() ? 0 : runs.back().count;
+    const int firstVertex = static_cast<int>(frameVertices.size() / 4);
+    QueueSprite(coordinator, renderer, entity, transform, false, ScreenPlacement{});
+    // Taken out of the frame's runs, even where it joined the last one.
+    if (runs.size() == runsBefore && !runs.empty() && runs.back().count != lastCountBefore)
+    {
+        DrawRun cursor = runs.back();
+        cursor.first = firstVertex;
+        cursor.count = runs.back().count - lastCountBefore;
+        runs.back().count = lastCountBefore;
+        cursorRuns.push_back(cursor);
+        return;
+    }
+    cursorRuns.insert(cursorRuns.end(), runs.begin() + static_cast<std::ptrdiff_t>(runsBefore), runs.end());
+    runs.resize(runsBefore);
+}
+
+void sRendererSystem::DrawCursorOverBars(Coordinator& coordinator)
+{
+    if (cursorRuns.empty())
+        return;
+    const ScreenFit& screen = coordinator.Screen;
+    const float fw = static_cast<float>(screen.framebufferWidth);
+    const float fh = static_cast<float>(screen.framebufferHeight);
+    // The picture's clip space taken into the whole framebuffer's.
+    const float sx = static_cast<float>(screen.picture.width) / fw;
+    const float sy = static_cast<float>(screen.picture.height) / fh;
+    const float tx = (2.0f * static_cast<float>(screen.picture.x) + static_cast<float>(screen.picture.width) - fw) / fw;
+    const float ty = (2.0f * static_cast<float>(screen.picture.y) + static_cast<float>(screen.picture.height) - fh) / fh;
+    const Matrix3& toPicture = coordinator.WorldViewProjection;
+    Matrix3 toWindow = toPicture;
+    for (int column = 0; column < 3; ++column)
+    {
+        const float w = toPicture.m[3 * column + 2];
+        toWindow.m[3 * column] = sx * toPicture.m[3 * column] + tx * w;
+        toWindow.m[3 * column + 1] = sy * toPicture.m[3 * column + 1] + ty * w;
+    }
+    glViewport(0, 0, screen.framebufferWidth, screen.framebufferHeight);
+    glDisable(GL_SCISSOR_TEST);
+    for (const DrawRun& run : cursorRuns)
+    {
+        if (run.kind != DrawRun::Sprites || run.count <= 0)
+            continue;
+        RendererUniforms& chosen = UseProgramFor(run.kind, run.state);
+        ApplySpriteState(run.state, chosen);
+        chosen.SetMat3(Uniform::CamMtxWorldToNDC, toWindow.m);
+        BindVertexArray(spriteStream);
+        SetBlending(run.state.blend);
+        BindTexture(run.state.texture);
+        BindSampler(run.state.repeat);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        chosen.SetMat3(Uniform::CamMtxWorldToNDC, toPicture.m);
+    }
+    glViewport(screen.picture.x, screen.picture.y, screen.picture.width, screen.picture.height);
+}
+
 void sRendererSystem::QueueSprite(Coordinator& coordinator, Renderer& renderer, Entity entity,
-                                  const Transform& transform, bool boundToCamera, Vector2 anchorShift)
+                                  const Transform& transform, bool boundToCamera, const ScreenPlacement& placement)
 {
     if (renderer.textureName.empty())
         return;
@@ -321,8 +401,16 @@ void sRendererSystem::QueueSprite(Coordinator& coordinator, Renderer& renderer, 
         toWorld.m[row] *= renderer.scaleX;
         toWorld.m[3 + row] *= renderer.scaleY;
     }
-    toWorld.m[6] += anchorShift.x;
-    toWorld.m[7] += anchorShift.y;
+    if (placement.Moves())
+    {
+        // Stretched about the camera (the reference view's centre), then shifted.
+        toWorld.m[0] *= placement.stretch.x;
+        toWorld.m[3] *= placement.stretch.x;
+        toWorld.m[1] *= placement.stretch.y;
+        toWorld.m[4] *= placement.stretch.y;
+        toWorld.m[6] = camera.x + (toWorld.m[6] - camera.x) * placement.stretch.x + placement.shift.x;
+        toWorld.m[7] = camera.y + (toWorld.m[7] - camera.y) * placement.stretch.y + placement.shift.y;
+    }
     // A draw of a fully opaque picture at full opacity covers what lies below exactly as its
     // blend would: it is drawn without one. (Draws smaller than a tile are not worth looking at.)
     const bool large = CoversATileOfTheScreen(toWorld, renderer.modelID, boundToCamera, coordinator.ViewHeight);
@@ -402,7 +490,9 @@ void sRendererSystem::QueueText(Coordinator& coordinator, const Renderer& render
     state.type = TypeText;
     state.depth = renderer.layer;
     std::copy(std::begin(font->color), std::end(font->color), state.textColour);
-    state.fontType = TextBoundToCamera(coordinator, entity) ? 1 : 0;
+    std::shared_ptr<IBehaviour> holder;
+    const IBehaviour* element = TextBoundToCamera(coordinator, entity, holder);
+    state.fontType = element != nullptr ? 1 : 0;
 
     // Screen positions are in the reference layout's units, whatever the window's pixels.
     const Vector2 origin = TextOrigin(*font, camera, ReferenceViewWidth, ReferenceViewHeight);
@@ -426,8 +516,8 @@ void sRendererSystem::QueueText(Coordinator& coordinator, const Renderer& render
         frameVertices.insert(frameVertices.end(), std::begin(quad), std::end(quad));
         AdvancePen(glyph, *font, pen);
     }
-    if (state.fontType == 1)
-        AnchorText(coordinator, first);
+    if (element != nullptr)
+        AnchorText(first, ScreenElementPlacement(coordinator, *element));
     AddRun(DrawRun::Text, state, first, static_cast<int>(frameVertices.size() / 4) - first);
 }
 
@@ -479,7 +569,7 @@ void sRendererSystem::AddRun(DrawRun::Kind kind, const DrawState& state, int fir
 
 void sRendererSystem::SubmitRuns(Coordinator& coordinator)
 {
-    if (runs.empty())
+    if (runs.empty() && cursorRuns.empty())
         return;
     // One upload for the whole frame, into storage kept from frame to frame.
     UploadGrowing(streamBuffer, streamCapacity, frameVertices.data(), frameVertices.size() * sizeof(float));
@@ -623,12 +713,12 @@ void sRendererSystem::PlayCameraShake(Coordinator& coordinator)
         fonts->textOffset = textOffset;
 }
 
-void sRendererSystem::AnchorText(Coordinator& coordinator, int firstVertex)
+void sRendererSystem::AnchorText(int firstVertex, const ScreenPlacement& placement)
 {
-    // A screen text moves out with its side as a whole, judged by its middle, so a centred line
-    // stays centred however long it is.
+    // A screen text moves as a whole, by as much as its placement moves its middle: its letters
+    // are never stretched.
     const std::size_t begin = static_cast<std::size_t>(firstVertex) * 4;
-    if (begin >= frameVertices.size())
+    if (begin >= frameVertices.size() || !placement.Moves())
         return;
     float minX = frameVertices[begin];
     float maxX = minX;
@@ -642,9 +732,8 @@ void sRendererSystem::AnchorText(Coordinator& coordinator, int firstVertex)
         maxY = std::max(maxY, frameVertices[i + 1]);
     }
     const Vector2 middle = {(minX + maxX) * 0.5f - camera.x, (minY + maxY) * 0.5f - camera.y};
-    const Vector2 shift = InterfaceAnchorShift(coordinator.Screen, middle);
-    if (shift.x == 0.0f && shift.y == 0.0f)
-        return;
+    const Vector2 placed = placement.Place(middle);
+    const Vector2 shift = {placed.x - middle.x, placed.y - middle.y};
     for (std::size_t i = begin; i < frameVertices.size(); i += 4)
     {
         frameVertices[i] += shift.x;

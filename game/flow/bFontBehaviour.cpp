@@ -237,6 +237,7 @@ void bFontBehaviour::Deserialize(const rapidjson::Value& object)
 {
     OnInitialScreen = Json::Bool(object, "OnInitialScreen", OnInitialScreen);
     BindToCamera = Json::Bool(object, "BindToCamera", BindToCamera);
+    ReadScreenAnchoring(object, anchoring);
     BindTo = Json::String(object, "BindTo", BindTo);
     DataFromEntity = Json::String(object, "DataFromEntity", DataFromEntity);
     Data = Json::String(object, "Data", Data);
@@ -261,6 +262,7 @@ void bFontBehaviour::Serialize(rapidjson::Value& object, rapidjson::Document::Al
     };
     object.AddMember("OnInitialScreen", OnInitialScreen, allocator);
     object.AddMember("BindToCamera", BindToCamera, allocator);
+    WriteScreenAnchoring(object, anchoring, allocator);
     if (!BindTo.empty())
         text("BindTo", BindTo);
     if (!DataFromEntity.empty())

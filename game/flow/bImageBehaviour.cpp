@@ -259,6 +259,7 @@ void bImageBehaviour::Deserialize(const rapidjson::Value& object)
 {
     OnInitialScreen = Json::Bool(object, "OnInitialScreen", OnInitialScreen);
     BindToCamera = Json::Bool(object, "BindToCamera", BindToCamera);
+    ReadScreenAnchoring(object, anchoring);
     if (Json::Find(object, "ShowTimer") != nullptr)
         ShowTimer = ShowTimerRemaining = Json::Float(object, "ShowTimer");
     if (Json::Find(object, "RotationForce") != nullptr)
@@ -296,6 +297,7 @@ void bImageBehaviour::Serialize(rapidjson::Value& object, rapidjson::Document::A
     };
     object.AddMember("OnInitialScreen", OnInitialScreen, allocator);
     object.AddMember("BindToCamera", BindToCamera, allocator);
+    WriteScreenAnchoring(object, anchoring, allocator);
     if (ShowTimer != 0.0f)
         number("ShowTimer", ShowTimer);
     // Written in degrees, the unit its reader expects.

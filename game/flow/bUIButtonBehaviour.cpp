@@ -295,6 +295,7 @@ void bUIButtonBehaviour::Deserialize(const rapidjson::Value& object)
     SubScreen = Json::String(object, "SubScreen", SubScreen);
     OnInitialScreen = Json::Bool(object, "OnInitialScreen", OnInitialScreen);
     BindToCamera = Json::Bool(object, "BindToCamera", BindToCamera);
+    ReadScreenAnchoring(object, anchoring);
     ReadTableKey(object, "UniqueBehaviour", ButtonActions(), UniqueBehaviour);
     ReadTableKey(object, "SliderBehaviour", SettingKeys(), SliderBehaviour);
     ReadTableKey(object, "SliderType", Orientations(), SliderType);
@@ -341,6 +342,7 @@ void bUIButtonBehaviour::Serialize(rapidjson::Value& object, rapidjson::Document
     textUnlessEmpty("SubScreen", SubScreen);
     object.AddMember("OnInitialScreen", OnInitialScreen, allocator);
     object.AddMember("BindToCamera", BindToCamera, allocator);
+    WriteScreenAnchoring(object, anchoring, allocator);
     WriteTableKey(object, "UniqueBehaviour", ButtonActions(), UniqueBehaviour, allocator);
     WriteTableKey(object, "SliderType", Orientations(), SliderType, allocator);
     WriteTableKey(object, "SliderBehaviour", SettingKeys(), SliderBehaviour, allocator);

@@ -166,6 +166,8 @@ private:
     // The per-frame slider and toggle steps: end points, release (apply and save), re-application,
     // drag, knob offset, collider and fill, full-screen toggle texture.
     void UpdateSlider(Coordinator& coordinator);
+    // Where the pointer stands for a dragged knob: over its screen layout when camera-bound.
+    Vector2 PointerOnTrack(Coordinator& coordinator, Vector2 camera) const;
     // "ResetSoundSettings": values to their middle and every listed knob to its track's middle.
     void ResetSoundSettings(Coordinator& coordinator);
     // "ToggleFullScreen" and "ToggleMute": switch, show the new state, save.

@@ -3,6 +3,7 @@
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
+#include "engine/collision/sUIButtonSystem.h"
 #include "engine/core/Coordinator.h"
 #include "engine/platform/SettingsFile.h"
 #include "engine/platform/Window.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/sInputSystem.h"
 #include "engine/platform/sSoundSystem.h"
 #include "engine/renderer/CameraView.h"
+#include "engine/renderer/ScreenElementPlace.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bImageBehaviour.h"
 
@@ -183,6 +185,18 @@ void bUIButtonBehaviour::StartSlider(Coordinator& coordinator)
         ShowTexture(coordinator, entity, ToggleTextureTrue);
 }
 
+Vector2 bUIButtonBehaviour::PointerOnTrack(Coordinator& coordinator, Vector2 camera) const
+{
+    if (!BindToCamera)
+        return {static_cast<float>(coordinator.WorldCursor->x), static_cast<float>(coordinator.WorldCursor->y)};
+    // A screen-space knob follows the pointer over the layout its track is drawn in, whatever the
+    // zoom and however its anchoring places it.
+    const Vector2 screen = sUIButtonSystem::ScreenCursorInReferenceUnits(coordinator);
+    const Vector2 layout =
+        ScreenElementPlacement(coordinator, *this).Unplace({screen.x - ReferenceViewCentre.x, screen.y - ReferenceViewCentre.y});
+    return Offset(camera, layout.x, layout.y);
+}
+
 void bUIButtonBehaviour::UpdateSlider(Coordinator& coordinator)
 {
     if (UniqueBehaviour == ButtonAction::ToggleFullScreen && !IsInvisible)
@@ -212,9 +226,9 @@ void bUIButtonBehaviour::UpdateSlider(Coordinator& coordinator)
                       false);
     if (Dragging && SliderType == Orientation::Horizontal)
     {
-        const CursorPoint& cursor = *coordinator.WorldCursor;
-        const float x = std::max(SliderMinPoint.x, std::min(static_cast<float>(cursor.x), SliderMaxPoint.x));
-        const float y = std::max(SliderMinPoint.y, std::min(static_cast<float>(cursor.y), SliderMaxPoint.y));
+        const Vector2 cursor = PointerOnTrack(coordinator, camera);
+        const float x = std::max(SliderMinPoint.x, std::min(cursor.x, SliderMaxPoint.x));
+        const float y = std::max(SliderMinPoint.y, std::min(cursor.y, SliderMaxPoint.y));
         MoveByHand(*transform, {x, y});
     }
 

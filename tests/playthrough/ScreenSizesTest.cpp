@@ -1,9 +1,12 @@
 #include "support/game/FrontEndGame.h"
+#include "support/game/LevelGame.h"
 #include "support/game/LevelPlayer.h"
 
 #include "engine/collision/sUIButtonSystem.h"
 #include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
+#include "engine/platform/WindowState.h"
+#include "engine/platform/sSoundSystem.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"
@@ -11,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,11 +99,24 @@ bool WhollyOnTheReferenceScreen(TestGame& game, Entity button)
     return placed && box.left >= -0.5f && box.top >= -0.5f && box.right <= 1920.5f && box.bottom <= 1080.5f;
 }
 
-void ExpectButtonsUsable(TestGame& game, const std::string& where)
+// In a level, the buttons checked already (the HUD's stay shown under each screen the pause menu
+// opens, where they stand): each is checked once.
+std::set<Entity>& CheckedInTheLevel()
+{
+    static std::set<Entity> checked;
+    return checked;
+}
+
+void ExpectButtonsUsable(TestGame& game, const std::string& where, const std::vector<std::string>& only = {})
 {
     std::vector<Entity> buttons = ShownButtons(game);
-    std::erase_if(buttons, [&](Entity button) { return !WhollyOnTheReferenceScreen(game, button); });
+    std::erase_if(buttons, [&](Entity button) {
+        return !WhollyOnTheReferenceScreen(game, button) ||
+               (!only.empty() && std::find(only.begin(), only.end(), NameOf(game, button)) == only.end());
+    });
     EXPECT_FALSE(buttons.empty()) << where;
+    if (GameLogicInstance() != nullptr)
+        std::erase_if(buttons, [](Entity button) { return !CheckedInTheLevel().insert(button).second; });
     const float width = static_cast<float>(game.coordinator->Screen.framebufferWidth);
     const float height = static_cast<float>(game.coordinator->Screen.framebufferHeight);
     for (const Entity button : buttons)
@@ -131,15 +149,112 @@ bool Shown(TestGame& game, const std::string& name)
     return ShownButtonNamed(game, name) != NO_ENTITY;
 }
 
+// A knob's place along its track: its offset from the camera, in reference units.
+float KnobPlace(TestGame& game, const std::string& knob)
+{
+    const auto slider = game.coordinator->GetBehaviourAs<bUIButtonBehaviour>(ShownButtonNamed(game, knob));
+    return slider != nullptr ? slider->cameraOffset.x : std::nanf("");
+}
+
+float TrackMiddle(TestGame& game, const std::string& knob)
+{
+    const auto slider = game.coordinator->GetBehaviourAs<bUIButtonBehaviour>(ShownButtonNamed(game, knob));
+    return slider != nullptr ? (slider->MinPosX + slider->MaxPosX) * 0.5f : std::nanf("");
+}
+
+// Clicks the button where it is drawn; the screen the click leads to shows `next`.
+void ClickLeadsTo(TestGame& game, const std::string& name, const std::string& next, const std::string& where)
+{
+    ClickWhereDrawn(game, name);
+    game.RunFrames(1);
+    EXPECT_TRUE(Shown(game, next)) << where << ": " << name << " did not lead to " << next;
+}
+
+// Each of the pause menu's confirmations opens from its button and goes back with "No".
+void WalkTheConfirmations(TestGame& game)
+{
+    for (const auto& [button, yes] : {std::pair{"Restart_Game_Button", "Restart_Yes_Button"},
+                                      std::pair{"Back_Main_Menu_Button", "Quit_to_Menu_Yes_Button"},
+                                      std::pair{"Quit_Game_Button", "Quit_Yes_Button"}})
+    {
+        ClickLeadsTo(game, button, yes, "pause menu");
+        ExpectButtonsUsable(game, std::string("confirmation of ") + button);
+        ClickLeadsTo(game, "Quit_No_Button", "Resume_Game_Button", std::string("confirmation of ") + button);
+    }
+}
+
+// Every knob dragged, every - and +, both toggles, Reset and Back.
+void WalkTheSettings(TestGame& game)
+{
+    ClickLeadsTo(game, "Settings_Button", "Settings_Back_Button", "pause menu");
+    ExpectButtonsUsable(game, "settings page");
+    for (const char* setting : {"Master", "Music", "SFX", "CameraSensitivity"})
+    {
+        const std::string knob = std::string("SliderButton") + setting;
+        const float start = KnobPlace(game, knob);
+        const CursorPoint centre = game.DrawnCentre(ShownButtonNamed(game, knob));
+        game.Drag(1, centre.x, centre.y, centre.x - game.coordinator->Screen.framebufferWidth / 20, centre.y, 4);
+        const float dragged = KnobPlace(game, knob);
+        EXPECT_LT(dragged, start - 10.0f) << knob << " follows the pointer";
+        ClickWhereDrawn(game, std::string("PlusButton") + setting);
+        game.RunFrames(1);
+        EXPECT_GT(KnobPlace(game, knob), dragged) << "+ of " << setting;
+        const float raised = KnobPlace(game, knob);
+        ClickWhereDrawn(game, std::string("MinusButton") + setting);
+        game.RunFrames(1);
+        EXPECT_LT(KnobPlace(game, knob), raised) << "- of " << setting;
+    }
+    const bool muted = game.coordinator->GetSystem<sSoundSystem>()->Muted;
+    ClickWhereDrawn(game, "MuteButton");
+    EXPECT_NE(game.coordinator->GetSystem<sSoundSystem>()->Muted, muted) << "the mute toggle";
+    for (int time = 0; time < 2; ++time)
+    {
+        const bool fullScreen = WindowState::fullScreen;
+        ClickWhereDrawn(game, "FullscreenButton");
+        EXPECT_NE(WindowState::fullScreen, fullScreen) << "the full-screen toggle";
+    }
+    ClickWhereDrawn(game, "ResetButton");
+    game.RunFrames(1);
+    for (const char* knob : {"SliderButtonMaster", "SliderButtonMusic", "SliderButtonSFX"})
+        EXPECT_NEAR(KnobPlace(game, knob), TrackMiddle(game, knob), 1.0f) << "Reset puts " << knob << " mid-track";
+    ClickLeadsTo(game, "Settings_Back_Button", "Resume_Game_Button", "settings page");
+}
+
+// Page 1 to 4 by the arrows and back again, then Back.
+void WalkHowToPlay(TestGame& game)
+{
+    ClickLeadsTo(game, "PHTP_Button", "HTP_Next_Button1", "pause menu");
+    ExpectButtonsUsable(game, "How to Play page 1");
+    const char* const steps[][2] = {{"HTP_Next_Button1", "HTP_Prev_Button2"}, {"HTP_Next_Button2", "HTP_Prev_Button3"},
+                                    {"HTP_Next_Button3", "HTP_Prev_Button4"}, {"HTP_Prev_Button4", "HTP_Next_Button3"},
+                                    {"HTP_Prev_Button3", "HTP_Next_Button2"}, {"HTP_Prev_Button2", "HTP_Next_Button1"}};
+    for (const auto& [arrow, next] : steps)
+    {
+        ClickLeadsTo(game, arrow, next, "How to Play");
+        if (std::string(arrow).find("Next") != std::string::npos)
+            ExpectButtonsUsable(game, std::string("How to Play after ") + arrow);
+    }
+    ClickLeadsTo(game, "HTP_Back_Button", "Resume_Game_Button", "How to Play");
+}
+
+class FrontEndScreenSizes : public testing::TestWithParam<WindowSize>
+{
+};
+
 class ScreenSizes : public testing::TestWithParam<WindowSize>
 {
 };
+
+std::string SizeName(const testing::TestParamInfo<WindowSize>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 }
 
-TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreDrawn)
+TEST_P(FrontEndScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreDrawn)
 {
     const WindowSize size = GetParam();
-    // The camera sensitivity within its slider's range (2.5 is the slider's middle).
+    // The camera sensitivity within its slider's range (15 is the slider's middle).
     const auto game = TestGame::WithSettings(FrontEndSettings(Logo, {{"Unlocked Farmhouse", "true"},
                                                                       {"First Cutscene Cleared", "true"},
                                                                       {"Second Cutscene Cleared", "true"},
@@ -182,7 +297,27 @@ TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreD
 
     ExpectButtonsUsable(*game, "level select");
     ClickWhereDrawn(*game, "AbandonedHouse_Button");
+    EXPECT_GE(RunUntilScene(*game, "Resources/Level_AbandonedHouse.json", 150), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayersScreens, FrontEndScreenSizes,
+                         testing::Values(WindowSize{1280, 720}, WindowSize{1366, 768}, WindowSize{1920, 1080},
+                                         WindowSize{2560, 1440}, WindowSize{3440, 1440}, WindowSize{1280, 1024}),
+                         SizeName);
+
+TEST_P(ScreenSizes, InALevelEveryButtonOfThePauseMenuAndWhatItOpensActsWhereItIsDrawn)
+{
+    const WindowSize size = GetParam();
+    // The camera sensitivity within its slider's range (15 is the slider's middle).
+    SettingsMembers progress = ProgressUpTo(0, true);
+    progress["Camera Sensitivity"] = "2.5";
+    const auto game = StartOnLevelSelect(progress);
+    game->UseFramebuffer(size.width, size.height);
+    game->RunFrames(2);
+    ClickWhereDrawn(*game, "AbandonedHouse_Button");
     ASSERT_GE(RunUntilScene(*game, "Resources/Level_AbandonedHouse.json", 150), 0);
+    EXPECT_EQ(game->coordinator->WindowWidth, size.width);
+    EXPECT_EQ(game->coordinator->WindowHeight, size.height);
     LevelPlayer player(*game);
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_GE(game->RunFramesUntil([&] { return Shown(*game, "Pause_Button"); }, 600), 0) << "the HUD shows";
@@ -193,23 +328,46 @@ TEST_P(ScreenSizes, EveryScreenIsWhollyShownAndItsButtonsTakeClicksWhereTheyAreD
                box.top >= -0.5f;
     };
     ASSERT_GE(game->RunFramesUntil(pauseInCorner, 600), 0);
+    CheckedInTheLevel().clear();
     game->RunFrames(30);
     // The level's view fills the window: its height is the reference zoom, its width follows the
     // window's proportions.
     EXPECT_FLOAT_EQ(game->coordinator->AspectRatio, static_cast<float>(size.width) / static_cast<float>(size.height));
     ExpectButtonsUsable(*game, "level");
+
+    // Every button of the pause menu, of the screens it opens and of the win pop-up acts where
+    // it is drawn.
     ClickWhereDrawn(*game, "Pause_Button");
     game->RunFrames(1);
     ASSERT_EQ(player.State(), GameState::Paused);
     ExpectButtonsUsable(*game, "pause menu");
+    WalkTheConfirmations(*game);
+    WalkTheSettings(*game);
+    WalkHowToPlay(*game);
     ClickWhereDrawn(*game, "Resume_Game_Button");
     game->RunFrames(2);
     EXPECT_EQ(player.State(), GameState::Playing);
+
+    // A win takes minutes of play: the level is told it is won.
+    GameLogicInstance()->Win(*game->coordinator);
+    const auto popUpStill = [&, last = CursorPoint{-1, -1}]() mutable {
+        const CursorPoint now = Shown(*game, "Win_Continue") ? game->DrawnCentre("Win_Continue") : CursorPoint{-1, -1};
+        const bool still = now.x >= 0 && now.x == last.x && now.y == last.y;
+        last = now;
+        return still;
+    };
+    ASSERT_GE(game->RunFramesUntil(popUpStill, 600), 0) << "the win pop-up comes up";
+    // The HUD under the pop-up takes no clicks once the level is over.
+    ExpectButtonsUsable(*game, "win pop-up", {"Win_Continue", "Win_Playagain"});
+    const std::string level = game->coordinator->CurrentScene;
+    ClickWhereDrawn(*game, "Win_Continue");
+    EXPECT_GE(game->RunFramesUntil([&] { return game->coordinator->CurrentScene != level; }, 300), 0)
+        << "Continue leaves the level";
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayersScreens, ScreenSizes,
                          testing::Values(WindowSize{1280, 720}, WindowSize{1366, 768}, WindowSize{1920, 1080},
-                                         WindowSize{2560, 1440}, WindowSize{3440, 1440}, WindowSize{1280, 1024}),
-                         [](const testing::TestParamInfo<WindowSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                                         WindowSize{2560, 1440}, WindowSize{3440, 1440}, WindowSize{1280, 1024},
+                                         WindowSize{1920, 1200}, WindowSize{5120, 1440}, WindowSize{1000, 1000},
+                                         WindowSize{1024, 576}),
+                         SizeName);

@@ -35,29 +35,17 @@ TEST(ScreenFit, TheReferencePictureKeepsSixteenByNineWithBarsWhereTheWindowDiffe
     }
 }
 
-TEST(ScreenFit, ALevelFillsTheWindowAndItsScreenLayoutKeepsItsCornersAtTheWindowsCorners)
+TEST(ScreenFit, ALevelFillsTheWindowAndItsScreenLayoutShowsMoreUnitsOnTheLongerSide)
 {
-    // 21:9: the layout is scaled to the height, 2580 units wide; what stood at the reference
-    // view's right edge stands at the window's.
+    // 21:9: the layout is scaled to the height, 2580 units wide.
     const ScreenFit wide = FillFramebuffer(3440, 1440);
     EXPECT_FLOAT_EQ(wide.Aspect(), 3440.0f / 1440.0f);
     EXPECT_FLOAT_EQ(wide.InterfaceWidth(), 2580.0f);
     EXPECT_FLOAT_EQ(wide.InterfaceHeight(), 1080.0f);
-    EXPECT_FLOAT_EQ(InterfaceAnchorShift(wide, {900.0f, -500.0f}).x, 330.0f);
-    EXPECT_FLOAT_EQ(InterfaceAnchorShift(wide, {-900.0f, -500.0f}).x, -330.0f);
-    EXPECT_FLOAT_EQ(InterfaceAnchorShift(wide, {-900.0f, -500.0f}).y, 0.0f);
-    EXPECT_FLOAT_EQ(InterfaceAnchorShift(wide, {100.0f, 0.0f}).x, 0.0f) << "the middle stays centred";
-
     // 5:4: scaled to the width, the spare room is above and below.
     const ScreenFit narrow = FillFramebuffer(1280, 1024);
     EXPECT_FLOAT_EQ(narrow.InterfaceWidth(), 1920.0f);
     EXPECT_FLOAT_EQ(narrow.InterfaceHeight(), 1536.0f);
-    EXPECT_FLOAT_EQ(InterfaceAnchorShift(narrow, {900.0f, -500.0f}).x, 0.0f);
-    EXPECT_FLOAT_EQ(InterfaceAnchorShift(narrow, {900.0f, -500.0f}).y, -228.0f);
-
-    const ScreenFit exact = FillFramebuffer(1920, 1080);
-    EXPECT_FLOAT_EQ(InterfaceAnchorShift(exact, {900.0f, 500.0f}).x, 0.0f);
-    EXPECT_FLOAT_EQ(InterfaceAnchorShift(exact, {900.0f, 500.0f}).y, 0.0f);
 }
 
 TEST(ScreenFit, APointerPixelMapsOntoWhatIsDrawnUnderIt)

@@ -4,13 +4,20 @@
 // later resource stages, then the swap), plays it on a steady 60 frames a second until its
 // opening has played and the given seconds more have passed, and writes the last frame drawn as
 // a PNG. Nothing is scripted inside the level: the squad stands where the level puts it and the
-// zombies do what they do.
+// zombies do what they do. In a level, a last word opens the pause menu ("pause", by the Escape
+// key) or the settings page from it ("settings", a click where its button is drawn), as a player
+// would, before the picture is taken.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/tools/screenshot/screenshot <scene> <out.png> [seconds]
-//       [width height]
+//       [width height] [pause|settings]
 // The virtual screen must hold the window: a larger window is fitted to the screen.
 #include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GameStartUp.h"
+#include "engine/components/Identifier.h"
+#include "engine/components/Transform.h"
+#include "engine/platform/native/GlfwPlatform.h"
+#include "engine/renderer/ScreenElementPlace.h"
+#include "engine/systems/sIdentifierSystem.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/audio/AudioOutputMode.h"
 #include "game/flow/GameServices.h"
@@ -34,6 +41,50 @@ namespace fs = std::filesystem;
 
 namespace
 {
+constexpr int EscapeKey = 27;
+constexpr int LeftButton = 1;
+
+// The window's own platform, with the keys and the pointer the picture needs played over it.
+class PlayedInput : public GlfwPlatform
+{
+public:
+    bool IsKeyDown(int virtualKey) override
+    {
+        if (virtualKey == heldKey)
+            return true;
+        return virtualKey == EscapeKey || virtualKey == LeftButton ? false : GlfwPlatform::IsKeyDown(virtualKey);
+    }
+    bool CursorPosition(ClientPoint& out) override
+    {
+        if (!pointerPlaced)
+            return GlfwPlatform::CursorPosition(out);
+        out = pointer;
+        return true;
+    }
+    int heldKey = -1;
+    bool pointerPlaced = false;
+    ClientPoint pointer;
+};
+
+// Where the named screen element is drawn, in window pixels (y down); false when it is not there.
+bool DrawnCentre(Coordinator& coordinator, const std::string& name, ClientPoint& out)
+{
+    const auto [found, entity] = coordinator.GetSystem<sIdentifierSystem>()->FindEntityByName(coordinator, name);
+    std::shared_ptr<IBehaviour> behaviour;
+    const Transform* transform = found ? coordinator.GetComponent<Transform>(entity) : nullptr;
+    const Transform* camera = coordinator.GetComponent<Transform>(coordinator.CameraEntity);
+    if (transform == nullptr || camera == nullptr || !coordinator.GetBehaviour(entity, behaviour))
+        return false;
+    const ScreenFit& screen = coordinator.Screen;
+    const Vector2 shown = ScreenElementPlacement(coordinator, *behaviour)
+                              .Place({transform->position.x - camera->position.x, transform->position.y - camera->position.y});
+    const float scale = screen.InterfaceScale();
+    const float x = static_cast<float>(screen.picture.x) + screen.picture.width * 0.5f + shown.x * scale;
+    const float y = static_cast<float>(screen.picture.y) + screen.picture.height * 0.5f + shown.y * scale;
+    out = {static_cast<long>(x), static_cast<long>(static_cast<float>(screen.framebufferHeight) - y)};
+    return true;
+}
+
 // The frame just drawn, before the swap, top row first, at the framebuffer's own size.
 bool SaveFrame(const fs::path& file)
 {
@@ -63,6 +114,12 @@ int main(int argc, char** argv)
     const double seconds = argc > 3 ? std::atof(argv[3]) : 3.0;
     const int width = argc > 5 ? std::atoi(argv[4]) : 1920;
     const int height = argc > 5 ? std::atoi(argv[5]) : 1080;
+    const std::string screen = argc > 6 ? argv[6] : "";
+    if (!screen.empty() && screen != "pause" && screen != "settings")
+    {
+        std::fprintf(stderr, "the screen is \"pause\" or \"settings\", not \"%s\"\n", screen.c_str());
+        return 2;
+    }
 
     // The game reads its data beside the build's executables.
     const fs::path self = fs::read_symlink("/proc/self/exe");
@@ -81,6 +138,9 @@ int main(int argc, char** argv)
     int status = 1;
     try
     {
+        auto played = std::make_unique<PlayedInput>();
+        PlayedInput& input = *played;
+        SetPlatform(std::move(played));
         auto coordinator = std::make_unique<Coordinator>();
         coordinator->UseGame(std::make_unique<GameServices>());
         RegisterEngine(*coordinator);
@@ -119,6 +179,31 @@ int main(int argc, char** argv)
         {
             frame();
         }
+        if (!screen.empty() && GameLogicInstance() != nullptr)
+        {
+            // Escape, held for two frames and let go; the menu then comes up.
+            input.heldKey = EscapeKey;
+            frame();
+            frame();
+            input.heldKey = -1;
+            for (int i = 0; i < 30; ++i)
+                frame();
+        }
+        if (screen == "settings")
+        {
+            ClientPoint button;
+            if (!DrawnCentre(*coordinator, "Settings_Button", button))
+                std::fprintf(stderr, "no settings button is drawn\n");
+            input.pointerPlaced = true;
+            input.pointer = button;
+            frame();
+            input.heldKey = LeftButton;
+            frame();
+            frame();
+            input.heldKey = -1;
+            for (int i = 0; i < 30; ++i)
+                frame();
+        }
         frame();
         glFinish();
         if (SaveFrame(out))
@@ -129,6 +214,7 @@ int main(int argc, char** argv)
         else
             std::fprintf(stderr, "could not write %s\n", out.c_str());
         coordinator->ShutDown();
+        ResetPlatform();
     }
     catch (const std::exception& error)
     {

@@ -12,6 +12,7 @@
 
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
+#include "engine/renderer/ScreenElementPlace.h"
 #include "engine/renderer/ScreenFit.h"
 #include "game/flow/GameServices.h"
 
@@ -254,23 +255,22 @@ bool TestGame::DrawnBox(Entity entity, PixelBox& box) const
     const ScreenFit& screen = coordinator->Screen;
     const Transform* cameraTransform = coordinator->GetComponent<Transform>(coordinator->CameraEntity);
     const Vector2 camera = cameraTransform != nullptr ? cameraTransform->position : Vector2{960.0f, 540.0f};
-    const Vector2 shift =
-        bound ? InterfaceAnchorShift(screen, {transform->position.x - camera.x, transform->position.y - camera.y})
-              : Vector2{};
+    const ScreenPlacement placement = bound ? ScreenElementPlacement(*coordinator, *behaviour) : ScreenPlacement{};
     const float* m = transform->modelMatrix.m;
     box = {1e30f, 1e30f, -1e30f, -1e30f};
     const float height = static_cast<float>(screen.framebufferHeight);
     for (const float cx : {-1.0f, 1.0f})
         for (const float cy : {-1.0f, 1.0f})
         {
-            const Vector2 world = {m[0] * cx * renderer->scaleX + m[3] * cy * renderer->scaleY + m[6] + shift.x,
-                                   m[1] * cx * renderer->scaleX + m[4] * cy * renderer->scaleY + m[7] + shift.y};
+            const Vector2 world = {m[0] * cx * renderer->scaleX + m[3] * cy * renderer->scaleY + m[6],
+                                   m[1] * cx * renderer->scaleX + m[4] * cy * renderer->scaleY + m[7]};
             Vector2 pixel;
             if (bound)
             {
                 const float scale = screen.InterfaceScale();
-                pixel = {static_cast<float>(screen.picture.x) + screen.picture.width * 0.5f + (world.x - camera.x) * scale,
-                         static_cast<float>(screen.picture.y) + screen.picture.height * 0.5f + (world.y - camera.y) * scale};
+                const Vector2 shown = placement.Place({world.x - camera.x, world.y - camera.y});
+                pixel = {static_cast<float>(screen.picture.x) + screen.picture.width * 0.5f + shown.x * scale,
+                         static_cast<float>(screen.picture.y) + screen.picture.height * 0.5f + shown.y * scale};
             }
             else
                 pixel = WorldToPixel(screen, camera, coordinator->ViewHeight, world);
