@@ -102,7 +102,8 @@ TEST_P(DoorsAtScreenShapes, ClosedDoorsCoverTheNewSceneIntoALevelAndBackToAMenu)
     const WindowSize size = GetParam();
     const auto game = TestGame::WithSettings(FrontEndSettings(
         LevelSelect, {{"Unlocked Farmhouse", "true"}, {"Tutorial 1 Cleared", "true"}, {"Mute", "true"}}));
-    game->UseFramebuffer(size.width, size.height);
+    // The doors are read from their drawn boxes, never from pixels: only a corner is shaded.
+    game->UseFramebufferDrawingCorner(size.width, size.height);
     game->RunFrames(2);
     WaitForOpenDoors(*game);
 

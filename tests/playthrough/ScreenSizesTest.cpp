@@ -312,7 +312,9 @@ TEST_P(ScreenSizes, InALevelEveryButtonOfThePauseMenuAndWhatItOpensActsWhereItIs
     SettingsMembers progress = ProgressUpTo(0, true);
     progress["Camera Sensitivity"] = "2.5";
     const auto game = StartOnLevelSelect(progress);
-    game->UseFramebuffer(size.width, size.height);
+    // Placing and clicking are read from the layout and the button system, never from pixels:
+    // only a small corner of the picture is shaded.
+    game->UseFramebufferDrawingCorner(size.width, size.height);
     game->RunFrames(2);
     ClickWhereDrawn(*game, "AbandonedHouse_Button");
     ASSERT_GE(RunUntilScene(*game, "Resources/Level_AbandonedHouse.json", 150), 0);
