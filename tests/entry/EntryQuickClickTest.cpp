@@ -29,21 +29,6 @@ constexpr auto Patience = 300s;
 constexpr auto Patience = 60s;
 #endif
 
-// A first run, full screen, starting with the logo: the main menu entered from the logo opens
-// without doors, so it takes the click on Yes at once.
-const char* const FirstRunSettings = R"({
-    "wWidth": 1920,
-    "wHeight": 1080,
-    "StartingLevel": "Resources/LogoScene.json",
-    "PrefabJSON": "Resources/Prefab.json",
-    "PeformanceOutput": false,
-    "EnableFullScreen": true,
-    "All Vol": 1.0,
-    "BGM Vol": 1.0,
-    "SFX Vol": 1.0,
-    "Mute": true,
-    "Camera Sensitivity": 15.0
-})";
 // A small screen keeps the software renderer's frames short.
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 360;

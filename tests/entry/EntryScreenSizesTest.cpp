@@ -24,20 +24,6 @@ constexpr auto Patience = 300s;
 constexpr auto Patience = 90s;
 #endif
 
-// The settings of a first run (full screen at the reference size), with the game's own paths.
-const char* const FirstRunSettings = R"({
-    "wWidth": 1920,
-    "wHeight": 1080,
-    "StartingLevel": "Resources/LogoScene.json",
-    "PrefabJSON": "Resources/Prefab.json",
-    "PeformanceOutput": false,
-    "EnableFullScreen": true,
-    "All Vol": 1.0,
-    "BGM Vol": 1.0,
-    "SFX Vol": 1.0,
-    "Mute": true,
-    "Camera Sensitivity": 15.0
-})";
 
 // The rows and columns of the screen holding anything but black.
 struct Extent

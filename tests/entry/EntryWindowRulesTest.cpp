@@ -1,3 +1,4 @@
+#include "support/GameOnScreen.h"
 #include "support/GeneratedAssets.h"
 #include "support/VirtualScreen.h"
 
@@ -28,33 +29,6 @@ constexpr auto Patience = 300s;
 #else
 constexpr auto Patience = 90s;
 #endif
-
-const char* const FirstRunSettings = R"({
-    "wWidth": 1920,
-    "wHeight": 1080,
-    "StartingLevel": "Resources/LogoScene.json",
-    "PrefabJSON": "Resources/Prefab.json",
-    "PeformanceOutput": false,
-    "EnableFullScreen": true,
-    "All Vol": 1.0,
-    "BGM Vol": 1.0,
-    "SFX Vol": 1.0,
-    "Mute": true,
-    "Camera Sensitivity": 15.0
-})";
-
-template <class Condition>
-bool WaitFor(Condition condition, std::chrono::seconds patience)
-{
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
 
 // build/duskvane on the screen with a home folder of its own holding the settings; ended as a
 // desktop ends it (SIGTERM, the game saves and closes), killed if it outlives that.

@@ -7,6 +7,22 @@
 #include <string>
 #include <sys/types.h>
 
+// The settings of a first run: full screen at the reference size, starting with the logo (whose
+// main menu opens without doors), muted, with the game's own paths.
+inline constexpr const char* FirstRunSettings = R"({
+    "wWidth": 1920,
+    "wHeight": 1080,
+    "StartingLevel": "Resources/LogoScene.json",
+    "PrefabJSON": "Resources/Prefab.json",
+    "PeformanceOutput": false,
+    "EnableFullScreen": true,
+    "All Vol": 1.0,
+    "BGM Vol": 1.0,
+    "SFX Vol": 1.0,
+    "Mute": true,
+    "Camera Sensitivity": 15.0
+})";
+
 // build/duskvane started on a virtual screen as a player starts it, in the build folder, with a
 // home folder of its own holding the settings text given; what it prints goes to a file there.
 // Killed if still running, and its home removed, with the object.
