@@ -30,66 +30,6 @@ constexpr auto Patience = 300s;
 constexpr auto Patience = 90s;
 #endif
 
-// build/duskvane on the screen with a home folder of its own holding the settings; ended as a
-// desktop ends it (SIGTERM, the game saves and closes), killed if it outlives that.
-struct Game
-{
-    fs::path home;
-    fs::path settings;
-    fs::path output;
-    pid_t pid = -1;
-
-    explicit Game(const VirtualScreen& screen)
-    {
-        home = fs::temp_directory_path() / ("duskvane_window_rules_" + std::to_string(getpid()));
-        settings = home / "Documents" / "Duskvane" / "config.json";
-        output = home / "output.txt";
-        fs::remove_all(home);
-        fs::create_directories(settings.parent_path());
-        std::ofstream(settings, std::ios::binary) << FirstRunSettings;
-        Start(screen);
-    }
-    void Start(const VirtualScreen& screen)
-    {
-        pid = fork();
-        if (pid == 0)
-        {
-            const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            dup2(file, STDOUT_FILENO);
-            dup2(file, STDERR_FILENO);
-            setenv("HOME", home.c_str(), 1);
-            setenv("DISPLAY", screen.Name().c_str(), 1);
-            if (chdir(DUSKVANE_BUILD_DIR) != 0)
-                _exit(126);
-            execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    // True when the game ended by itself after the request.
-    bool End()
-    {
-        if (pid <= 0)
-            return false;
-        kill(pid, SIGTERM);
-        const bool ended = WaitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 60s);
-        if (!ended)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        pid = -1;
-        return ended;
-    }
-    ~Game()
-    {
-        End();
-        fs::remove_all(home);
-    }
-    bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
-    std::string Output() const { return ReadWholeFile(output); }
-    std::string Settings() const { return ReadWholeFile(settings); }
-};
-
 bool Holds(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -110,7 +50,7 @@ TEST(EntryWindowRules, AFullScreenRunKeepsTheStoredSizeF11OpensAWindowInsideTheW
 
     // A full-screen run, ended as a desktop ends it: the stored windowed size is as it was.
     {
-        Game game(screen);
+        GameOnScreen game(screen, FirstRunSettings, "window_rules");
         ASSERT_TRUE(WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience))
             << "no window; output:\n" << game.Output();
         ASSERT_TRUE(game.Running()) << game.Output();

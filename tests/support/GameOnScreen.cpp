@@ -21,10 +21,15 @@ GameOnScreen::GameOnScreen(const VirtualScreen& screen, const std::string& setti
     fs::remove_all(home);
     fs::create_directories(settings.parent_path());
     std::ofstream(settings, std::ios::binary) << settingsText;
+    Start(screen);
+}
+
+void GameOnScreen::Start(const VirtualScreen& screen)
+{
     pid = fork();
     if (pid == 0)
     {
-        const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         dup2(file, STDOUT_FILENO);
         dup2(file, STDERR_FILENO);
         setenv("HOME", home.c_str(), 1);
@@ -34,6 +39,21 @@ GameOnScreen::GameOnScreen(const VirtualScreen& screen, const std::string& setti
         execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
         _exit(127);
     }
+}
+
+bool GameOnScreen::End()
+{
+    if (pid <= 0)
+        return false;
+    kill(pid, SIGTERM);
+    const bool ended = WaitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, std::chrono::seconds(60));
+    if (!ended)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+    return ended;
 }
 
 GameOnScreen::~GameOnScreen()

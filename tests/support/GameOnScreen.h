@@ -35,6 +35,11 @@ public:
     GameOnScreen(const GameOnScreen&) = delete;
     GameOnScreen& operator=(const GameOnScreen&) = delete;
 
+    // Starts the game again on the same home folder (after End).
+    void Start(const VirtualScreen& screen);
+    // Ends the game as a desktop does (SIGTERM: it saves and closes), killed if it outlives a
+    // minute; true when it ended by itself.
+    bool End();
     bool Running() const;
     pid_t Pid() const { return pid; }
     std::string Output() const;
