@@ -376,7 +376,9 @@ bool ResizeWindow(int width, int height)
 // timed) beside the floor, at three window sizes. Rounds take turns over the sizes and kinds of
 // frame, the window resized before each; the counters give per size the medians of the rounds in
 // milliseconds, what the level costs over the floor (level - floor), that as a multiple of the
-// same at 1920 by 1080 ("_growth"), and the median of the rounds' level over floor.
+// same at 1920 by 1080 ("_growth"), and the median of the rounds' level over floor. Where the
+// world is drawn through the world target (see WorldTarget), the level is also timed with the
+// target switched off ("direct_"), its world drawn straight into the window.
 void TownHall(benchmark::State& state)
 {
     Stage& stage = TheStage();
@@ -396,6 +398,7 @@ void TownHall(benchmark::State& state)
     const std::unique_ptr<busiest::Game> townHall = busiest::LevelGame(stage.folder, level);
     busiest::Battle battle(*townHall);
     busiest::PlayToBusiest(*townHall, battle);
+    sRendererSystem* renderer = townHall->coordinator->GetSystem<sRendererSystem>();
     struct Size
     {
         int width;
@@ -403,38 +406,58 @@ void TownHall(benchmark::State& state)
         const char* name;
     };
     const Size sizes[] = {{1920, 1080, "1080"}, {2560, 1440, "1440"}, {3840, 2160, "2160"}};
+    constexpr std::size_t SizeCount = std::size(sizes);
+    // Per size: the floor, the level, and on the larger sizes the level with its world drawn
+    // straight into the window as at 1920 by 1080 (no world target).
+    enum class What
+    {
+        Floor,
+        Level,
+        Direct
+    };
     struct Kind
     {
-        const Size* size;
-        bool floor;
+        std::size_t size;
+        What what;
         std::vector<double> medians;
     };
     std::vector<Kind> kinds;
-    for (const Size& size : sizes)
+    for (std::size_t s = 0; s < SizeCount; ++s)
     {
-        kinds.push_back({&size, true, {}});
-        kinds.push_back({&size, false, {}});
+        kinds.push_back({s, What::Floor, {}});
+        kinds.push_back({s, What::Level, {}});
+        if (WorldTarget::For(sizes[s].width, sizes[s].height).width > 0)
+            kinds.push_back({s, What::Direct, {}});
     }
+    auto kindOf = [&](std::size_t size, What what) -> Kind* {
+        for (Kind& kind : kinds)
+            if (kind.size == size && kind.what == what)
+                return &kind;
+        return nullptr;
+    };
     const int frames = FromEnvironment("DUSKVANE_FRAMES", 15);
-    std::vector<double> ratios[std::size(sizes)];
+    std::vector<double> ratios[SizeCount];
     int round = 0;
     for (auto _ : state)
     {
         for (std::size_t turn = 0; turn < kinds.size(); ++turn)
         {
             Kind& kind = kinds[(static_cast<std::size_t>(round) + turn) % kinds.size()];
-            if (!ResizeWindow(kind.size->width, kind.size->height))
+            const Size& size = sizes[kind.size];
+            if (!ResizeWindow(size.width, size.height))
             {
                 state.SkipWithError("the window cannot take the size (run under Xvfb at 3840x2160)");
                 return;
             }
+            if (renderer != nullptr)
+                renderer->useWorldTarget = kind.what != What::Direct;
             // A few more frames than the settling: the level's light cache is drawn again after a
             // resize once the view has stayed the same for eight frames.
             for (int i = 0; i < LightCache::StillFramesBeforeDrawing; ++i)
                 battle.Frame();
             kind.medians.push_back(MedianFrame(
                 [&] {
-                    if (kind.floor)
+                    if (kind.what == What::Floor)
                     {
                         stage.floor->Draw();
                         glfwSwapBuffers(WindowState::window);
@@ -444,17 +467,19 @@ void TownHall(benchmark::State& state)
                 },
                 frames));
         }
-        for (std::size_t s = 0; s < std::size(sizes); ++s)
-            ratios[s].push_back(kinds[2 * s + 1].medians.back() / kinds[2 * s].medians.back());
+        for (std::size_t s = 0; s < SizeCount; ++s)
+            ratios[s].push_back(kindOf(s, What::Level)->medians.back() / kindOf(s, What::Floor)->medians.back());
         ++round;
     }
+    if (renderer != nullptr)
+        renderer->useWorldTarget = true;
     ResizeWindow(1920, 1080);
     double baseOver = 0.0;
-    for (std::size_t s = 0; s < std::size(sizes); ++s)
+    for (std::size_t s = 0; s < SizeCount; ++s)
     {
         const std::string name = sizes[s].name;
-        const double floor = Median(kinds[2 * s].medians);
-        const double levelFrame = Median(kinds[2 * s + 1].medians);
+        const double floor = Median(kindOf(s, What::Floor)->medians);
+        const double levelFrame = Median(kindOf(s, What::Level)->medians);
         const double over = levelFrame - floor;
         if (s == 0)
             baseOver = over;
@@ -463,6 +488,12 @@ void TownHall(benchmark::State& state)
         state.counters["over_" + name + "_ms"] = over;
         state.counters["over_" + name + "_growth"] = baseOver > 0.0 ? over / baseOver : 0.0;
         state.counters["level_over_floor_" + name] = Median(ratios[s]);
+        if (const Kind* direct = kindOf(s, What::Direct))
+        {
+            const double directFrame = Median(direct->medians);
+            state.counters["direct_" + name + "_ms"] = directFrame;
+            state.counters["over_direct_" + name + "_growth"] = baseOver > 0.0 ? (directFrame - floor) / baseOver : 0.0;
+        }
     }
 }
 BENCHMARK(TownHall)->Iterations(FrameRounds())->Unit(benchmark::kMillisecond);

@@ -58,4 +58,7 @@ struct DrawRun
     // than a tile of the screen is drawn tile by tile, each tile with the lights that reach it.
     bool scissored = false;
     int scissor[4] = {0, 0, 0, 0};
+    // Drawn over the world's picture at the framebuffer's own size, where the world is drawn through
+    // the world target (see WorldTarget); else drawn into the target with the world.
+    bool overWorld = false;
 };

@@ -206,6 +206,7 @@ void sRendererSystem::Exit()
     for (auto& entry : atlases)
         entry.second.Release();
     atlases.clear();
+    worldTarget.Release();
     const GLuint samplers[2] = {clampSampler, repeatSampler};
     glDeleteSamplers(2, samplers);
     clampSampler = repeatSampler = 0;

@@ -16,6 +16,7 @@
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/SpriteVertices.h"
 #include "engine/renderer/TextureCoverage.h"
+#include "engine/renderer/WorldTarget.h"
 
 #include <array>
 #include <cstdint>
@@ -102,6 +103,10 @@ public:
     // Whether lit draws may read the light cache; off, they work their light out every frame and
     // draw otherwise as tailored. The picture is the same either way; tests compare the two.
     bool useLightCache = true;
+    // Whether a framebuffer of many more pixels than the reference picture has the world drawn
+    // through the world target (see WorldTarget); off, it is drawn straight into the framebuffer,
+    // as on smaller ones.
+    bool useWorldTarget = true;
     std::vector<InstanceBatch> batches;
     std::vector<Entity> spotLights;
     std::vector<Entity> ambientLights;
@@ -124,6 +129,10 @@ public:
     {
         return LightCacheUse() == LightCache::Use::Draw ? static_cast<int>(cacheTiles.size()) : 0;
     }
+
+    // The world target's size in the last frame that drew through it, or none when the last frame
+    // drew the world straight into the framebuffer.
+    WorldTarget::Size WorldTargetSize() const { return worldTargetOn ? worldTarget.Current() : WorldTarget::Size{}; }
 
     // --- Camera shake: started from outside by setting all five ---------------------------------
     float shakeElapsed = 0.0f;
@@ -245,6 +254,21 @@ private:
     // The light counts of the draw's set (or of the frame) on the program in use.
     void SetLightCountsOn(const DrawState& state);
     void PlayCameraShake(Coordinator& coordinator);
+    // The world target (see WorldTarget), where the framebuffer is large: the world's draws go to
+    // the target, and from the first draw that lies over the world (a camera-bound element or the
+    // cursor, see DrawnOverWorld) every later draw goes to the framebuffer at its own size, after
+    // the world's picture is scaled onto it, so that the layers still come in their order.
+    // BeginWorldTarget binds the target when this frame uses it; QueueOverWorld has the draws queued
+    // from then on made for the framebuffer; CompositeWorld scales the world onto the framebuffer and
+    // makes it the one drawn into.
+    void BeginWorldTarget(Coordinator& coordinator);
+    bool DrawnOverWorld(Coordinator& coordinator, const Renderer& renderer, Entity entity);
+    void QueueOverWorld();
+    void CompositeWorld(Coordinator& coordinator);
+    // A box of framebuffer pixels that a draw over the world paints whole, as the box of the target's
+    // pixels that show nowhere else once scaled (a pixel less on every side, for the filter).
+    PixelBox OverWorldBoxInTarget(const PixelBox& box) const;
+    void UseViewport(const int (&from)[4]);
     // The texture of a sprite: its spritesheet frame (filling in how the frame is sampled) when
     // it is animated and its clip has a sheet, else its own texture; 0 when it has none to show.
     std::uint32_t SpriteTexture(Coordinator& coordinator, Renderer& renderer, Entity entity, DrawState& state,
@@ -346,6 +370,17 @@ private:
     float latticeToWorld[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     int pixelToLattice[2] = {0, 0};
     bool latticeValid = false;
+    // The world target, whether this frame draws through it, whether the draws being queued lie over
+    // the world, and whether the world's picture is on the framebuffer yet; the target's viewport,
+    // and the framebuffer's own viewport, tile grid and binding.
+    WorldTarget worldTarget;
+    bool worldTargetOn = false;
+    bool queueingOverWorld = false;
+    bool worldComposited = false;
+    int worldViewport[4] = {0, 0, 0, 0};
+    int windowViewport[4] = {0, 0, 0, 0};
+    int windowTileGridY = 0;
+    int windowFramebuffer = 0;
     // The framebuffer the frame is drawn into.
     int frameFramebuffer = 0;
     int viewport[4] = {0, 0, 0, 0};

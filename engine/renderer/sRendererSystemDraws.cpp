@@ -269,7 +269,7 @@ bool sRendererSystem::ClearWithFirstRun(Coordinator& coordinator)
     // Only an untinted, unlit, opaque picture of one colour, drawn first as one quad without the
     // depth test, paints every pixel it covers that colour exactly; if it covers the screen, the
     // clear can paint it instead.
-    if (depthTested || runs.empty())
+    if (depthTested || runs.empty() || runs.front().overWorld)
         return false;
     const DrawRun& first = runs.front();
     const DrawState& state = first.state;
@@ -328,7 +328,8 @@ bool sRendererSystem::OpaqueRunsFillScreen(Coordinator& coordinator)
     std::size_t unfilled = filledCells.size();
     for (const DrawRun& run : runs)
     {
-        if (run.kind != DrawRun::Sprites || run.count <= 0 || run.state.blend)
+        // (Draws over the world target's picture are not drawn into it.)
+        if (run.kind != DrawRun::Sprites || run.count <= 0 || run.state.blend || run.overWorld)
             continue;
         const Matrix3& toDevice =
             run.state.bindToCamera != 0 ? coordinator.ScreenViewProjection : coordinator.WorldViewProjection;

@@ -116,6 +116,7 @@ void sRendererSystem::Update(Coordinator& coordinator)
         glfwGetFramebufferSize(WindowState::window, &width, &height);
         tileGridY = height % TilePixels;
     }
+    BeginWorldTarget(coordinator);
 
     uniforms.SetMat3(Uniform::CamMtxWorldToNDC, coordinator.WorldViewProjection.m);
     uniforms.SetMat3(Uniform::CamUIMtxWorldToNDC, coordinator.ScreenViewProjection.m);
@@ -256,9 +257,28 @@ void sRendererSystem::BuildRuns(Coordinator& coordinator)
         }
         // Names the entity should its texture or font be missing.
         EntityAtWork mark(coordinator, entry.entity);
+        if (worldTargetOn && !queueingOverWorld && DrawnOverWorld(coordinator, renderer, entry.entity))
+            QueueOverWorld();
         if (QueueEntity(coordinator, renderer, entry.entity))
             QueueDueBatches();
     }
+    // The world's own steps after the queue (the light cache, the skipping of hidden draws, the
+    // clear) work in the world target.
+    if (queueingOverWorld)
+    {
+        queueingOverWorld = false;
+        UseViewport(worldViewport);
+        tileGridY = 0;
+    }
+}
+
+bool sRendererSystem::DrawnOverWorld(Coordinator& coordinator, const Renderer& renderer, Entity entity)
+{
+    if (entity == coordinator.CursorEntity && entity != 0)
+        return true;
+    std::shared_ptr<IBehaviour> holder;
+    return renderer.renderKind == 2 ? TextBoundToCamera(coordinator, entity, holder) != nullptr
+                                    : BoundToCamera(coordinator, entity, holder) != nullptr;
 }
 
 bool sRendererSystem::QueueEntity(Coordinator& coordinator, Renderer& renderer, Entity entity)
@@ -373,7 +393,8 @@ void sRendererSystem::QueueSprite(Coordinator& coordinator, Renderer& renderer, 
     state.opacity = renderer.opacity;
     state.lightingFactor = renderer.lightingFactor;
     state.ignoreLighting = renderer.ignoreLighting ? 1 : 0;
-    state.cachedLight = lightCacheUse != LightCache::Use::None && state.Lit() && !boundToCamera;
+    // The light cache holds the light of the world target's pixels, if there is one.
+    state.cachedLight = lightCacheUse != LightCache::Use::None && state.Lit() && !boundToCamera && !queueingOverWorld;
     lightCacheRead = lightCacheRead || state.cachedLight;
     state.depth = renderer.layer;
     std::copy(std::begin(renderer.tint), std::end(renderer.tint), state.tint);
@@ -540,6 +561,7 @@ void sRendererSystem::QueueDueBatches()
             DrawRun run;
             run.kind = DrawRun::Batch;
             run.batch = static_cast<int>(i);
+            run.overWorld = queueingOverWorld;
             runs.push_back(run);
             batches[i].drawn = true;
         }
@@ -553,7 +575,8 @@ void sRendererSystem::AddRun(DrawRun::Kind kind, const DrawState& state, int fir
     if (!runs.empty())
     {
         DrawRun& last = runs.back();
-        if (last.kind == kind && !last.scissored && last.first + last.count == first && last.state == state)
+        if (last.kind == kind && !last.scissored && last.first + last.count == first && last.state == state &&
+            last.overWorld == queueingOverWorld)
         {
             last.count += count;
             return;
@@ -564,13 +587,18 @@ void sRendererSystem::AddRun(DrawRun::Kind kind, const DrawState& state, int fir
     run.state = state;
     run.first = first;
     run.count = count;
+    run.overWorld = queueingOverWorld;
     runs.push_back(run);
 }
 
 void sRendererSystem::SubmitRuns(Coordinator& coordinator)
 {
     if (runs.empty() && cursorRuns.empty())
+    {
+        if (worldTargetOn)
+            CompositeWorld(coordinator);
         return;
+    }
     // One upload for the whole frame, into storage kept from frame to frame.
     UploadGrowing(streamBuffer, streamCapacity, frameVertices.data(), frameVertices.size() * sizeof(float));
     lightSets.Upload();
@@ -579,6 +607,13 @@ void sRendererSystem::SubmitRuns(Coordinator& coordinator)
     bool scissoring = false;
     for (const DrawRun& run : runs)
     {
+        if (run.overWorld && !worldComposited)
+        {
+            if (scissoring)
+                glDisable(GL_SCISSOR_TEST);
+            scissoring = false;
+            CompositeWorld(coordinator);
+        }
         // A run the clear has painted already, or one a later draw paints over.
         if (run.kind != DrawRun::Batch && run.count == 0)
             continue;
@@ -626,6 +661,8 @@ void sRendererSystem::SubmitRuns(Coordinator& coordinator)
     }
     if (scissoring)
         glDisable(GL_SCISSOR_TEST);
+    if (worldTargetOn && !worldComposited)
+        CompositeWorld(coordinator);
     if (lightCacheRead)
         glBindTextureUnit(1, 0);
     // The whole frame's lights at their bindings again, as anything drawing after the frame

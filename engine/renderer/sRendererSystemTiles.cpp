@@ -134,6 +134,7 @@ void sRendererSystem::QueueTiledSprite(const DrawState& base, int first, int cou
             run.scissor[1] = ty;
             run.scissor[2] = tw;
             run.scissor[3] = th;
+            run.overWorld = queueingOverWorld;
             runs.push_back(run);
         }
 }
@@ -325,8 +326,13 @@ void sRendererSystem::SkipHiddenRuns(Coordinator& coordinator)
     // paint its rectangle together, so it holds others only once all of them are passed.
     constexpr std::size_t MostRectangles = 16;
     coverRectangles.clear();
-    const PixelBox screen{static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
-                          static_cast<float>(viewport[0] + viewport[2]), static_cast<float>(viewport[1] + viewport[3])};
+    // Through the world target, the draws over the world come last, in the framebuffer's pixels;
+    // their rectangles hold the world's draws once taken into the target's.
+    bool overWorld = worldTargetOn;
+    if (overWorld)
+        UseViewport(windowViewport);
+    PixelBox screen{static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
+                    static_cast<float>(viewport[0] + viewport[2]), static_cast<float>(viewport[1] + viewport[3])};
     auto keep = [&](const PixelBox& cover) {
         if (coverRectangles.size() < MostRectangles)
             coverRectangles.push_back(cover);
@@ -346,6 +352,15 @@ void sRendererSystem::SkipHiddenRuns(Coordinator& coordinator)
             if (tiledSpriteCovers)
                 keep(tiledCover);
             tiledSprite = -1;
+        }
+        if (overWorld && !run.overWorld)
+        {
+            overWorld = false;
+            for (PixelBox& cover : coverRectangles)
+                cover = OverWorldBoxInTarget(cover);
+            UseViewport(worldViewport);
+            screen = {static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
+                      static_cast<float>(viewport[0] + viewport[2]), static_cast<float>(viewport[1] + viewport[3])};
         }
         if (run.scissored && run.first != tiledSprite)
         {
@@ -378,4 +393,6 @@ void sRendererSystem::SkipHiddenRuns(Coordinator& coordinator)
                 keep(cover);
         }
     }
+    if (worldTargetOn)
+        UseViewport(worldViewport);
 }

@@ -1,0 +1,138 @@
+#include "engine/core/Coordinator.h"
+#include "engine/renderer/sRendererSystem.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+// The world target: on a framebuffer of many more pixels than the reference picture, the world is
+// drawn into a target 1080 lines high and scaled onto the framebuffer; what lies over it is drawn
+// at the framebuffer's own size (see WorldTarget).
+
+namespace
+{
+// The size of what a framebuffer object really holds (its first colour attachment); false for the
+// window's own framebuffer or one that holds nothing readable.
+bool HeldSize(int framebuffer, int& width, int& height)
+{
+    if (framebuffer == 0)
+        return false;
+    GLint type = GL_NONE;
+    GLint name = 0;
+    const GLuint target = static_cast<GLuint>(framebuffer);
+    glGetNamedFramebufferAttachmentParameteriv(target, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    glGetNamedFramebufferAttachmentParameteriv(target, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    if (type == GL_RENDERBUFFER)
+    {
+        glGetNamedRenderbufferParameteriv(static_cast<GLuint>(name), GL_RENDERBUFFER_WIDTH, &width);
+        glGetNamedRenderbufferParameteriv(static_cast<GLuint>(name), GL_RENDERBUFFER_HEIGHT, &height);
+    }
+    else if (type == GL_TEXTURE)
+    {
+        glGetTextureLevelParameteriv(static_cast<GLuint>(name), 0, GL_TEXTURE_WIDTH, &width);
+        glGetTextureLevelParameteriv(static_cast<GLuint>(name), 0, GL_TEXTURE_HEIGHT, &height);
+    }
+    return width > 0 && height > 0;
+}
+}
+
+void sRendererSystem::UseViewport(const int (&from)[4])
+{
+    std::copy(std::begin(from), std::end(from), std::begin(viewport));
+}
+
+void sRendererSystem::BeginWorldTarget(Coordinator& coordinator)
+{
+    worldTargetOn = false;
+    queueingOverWorld = false;
+    worldComposited = false;
+    const ScreenFit& screen = coordinator.Screen;
+    const WorldTarget::Size size = useWorldTarget && screen.measured
+                                       ? WorldTarget::For(screen.framebufferWidth, screen.framebufferHeight)
+                                       : WorldTarget::Size{};
+    if (size.width <= 0)
+    {
+        worldTarget.Release();
+        return;
+    }
+    // A framebuffer that holds less than the size measured (only a corner of it is drawn, and the
+    // rest clipped before it is shaded) has the target hold only what is scaled into that corner,
+    // and a pixel or two around it for the filter.
+    WorldTarget::Size held = size;
+    int heldWidth = 0;
+    int heldHeight = 0;
+    if (HeldSize(frameFramebuffer, heldWidth, heldHeight))
+    {
+        const double sx = static_cast<double>(size.width) / screen.framebufferWidth;
+        const double sy = static_cast<double>(size.height) / screen.framebufferHeight;
+        held.width = std::min(size.width, static_cast<int>(std::ceil(heldWidth * sx)) + 2);
+        held.height = std::min(size.height, static_cast<int>(std::ceil(heldHeight * sy)) + 2);
+    }
+    if (!worldTarget.Fit(held))
+        return;
+    worldTargetOn = true;
+    std::copy(std::begin(viewport), std::end(viewport), std::begin(windowViewport));
+    windowTileGridY = tileGridY;
+    windowFramebuffer = frameFramebuffer;
+    const PixelRect scaled = WorldTarget::Scaled(screen.picture, size, screen.framebufferWidth, screen.framebufferHeight);
+    worldViewport[0] = scaled.x;
+    worldViewport[1] = scaled.y;
+    worldViewport[2] = scaled.width;
+    worldViewport[3] = scaled.height;
+    UseViewport(worldViewport);
+    frameFramebuffer = static_cast<int>(worldTarget.Framebuffer());
+    // A target's rows start at its bottom in memory: so does the rasteriser's grid of tiles.
+    tileGridY = 0;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, worldTarget.Framebuffer());
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void sRendererSystem::QueueOverWorld()
+{
+    queueingOverWorld = true;
+    UseViewport(windowViewport);
+    tileGridY = windowTileGridY;
+}
+
+void sRendererSystem::CompositeWorld(Coordinator& coordinator)
+{
+    worldComposited = true;
+    frameFramebuffer = windowFramebuffer;
+    UseViewport(windowViewport);
+    tileGridY = windowTileGridY;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    const ScreenFit& screen = coordinator.Screen;
+    if (screen.picture.x != 0 || screen.picture.y != 0 || screen.picture.width != screen.framebufferWidth ||
+        screen.picture.height != screen.framebufferHeight)
+    {
+        // The bars, in the colour the world's clear would have given them.
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (depthTested)
+        glClear(GL_DEPTH_BUFFER_BIT);
+    glBlitNamedFramebuffer(worldTarget.Framebuffer(), static_cast<GLuint>(windowFramebuffer), worldViewport[0],
+                           worldViewport[1], worldViewport[0] + worldViewport[2], worldViewport[1] + worldViewport[3],
+                           viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3],
+                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // A lit world draw over the world takes its light on the framebuffer's own pixels (it reads
+    // no light cache, which holds the target's).
+    ComputeLattice(coordinator);
+    uniforms.SetMat3(Uniform::LatticeToWorld, latticeToWorld);
+    uniforms.SetIVec2(Uniform::PixelToLattice, pixelToLattice[0], pixelToLattice[1]);
+    for (ProgramVariant& variant : variants)
+        variant.frame = frameNumber - 1;
+}
+
+sRendererSystem::PixelBox sRendererSystem::OverWorldBoxInTarget(const PixelBox& box) const
+{
+    // The scaling maps the framebuffer's viewport onto the target's; a framebuffer pixel just
+    // outside the box is filtered from target pixels up to one inside it.
+    const float sx = static_cast<float>(worldViewport[2]) / static_cast<float>(std::max(windowViewport[2], 1));
+    const float sy = static_cast<float>(worldViewport[3]) / static_cast<float>(std::max(windowViewport[3], 1));
+    auto x = [&](float px) { return static_cast<float>(worldViewport[0]) + (px - static_cast<float>(windowViewport[0])) * sx; };
+    auto y = [&](float py) { return static_cast<float>(worldViewport[1]) + (py - static_cast<float>(windowViewport[1])) * sy; };
+    return {x(box.minX) + 1.0f, y(box.minY) + 1.0f, x(box.maxX) - 1.0f, y(box.maxY) - 1.0f};
+}
