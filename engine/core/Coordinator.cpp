@@ -44,13 +44,13 @@ void RebuildSceneLighting(Coordinator& coordinator)
 
 // The images the scene being left did not draw give their memory back, but for those that the
 // scene just loaded names: giving those back would only have them read again at once (and into
-// fresh memory, where the driver samples them more slowly).
+// fresh memory, where the driver samples them more slowly). Its hidden pages and dialogs name
+// theirs too (out of the renderer's list until shown), so that showing one reads no file.
 void GiveBackUnusedPictures(Coordinator& coordinator)
 {
-    if (const sRendererSystem* renderer = FindSystem<sRendererSystem>(coordinator.SystemManager))
-        for (Entity entity : renderer->entities)
-            if (const Renderer* picture = coordinator.GetComponent<Renderer>(entity))
-                coordinator.ResourceManager.KeepImage(picture->textureName);
+    for (Entity entity = 0; entity < MAX_ENTITIES; ++entity)
+        if (const Renderer* picture = coordinator.IsAlive(entity) ? coordinator.GetComponent<Renderer>(entity) : nullptr)
+            coordinator.ResourceManager.KeepImage(picture->textureName);
     coordinator.ResourceManager.SceneLeft();
 }
 }

@@ -149,6 +149,8 @@ private:
     std::map<std::uint32_t, SpritesheetData> spritesheetData;
     SpritesheetResult spritesheetAnswer;
     ImageResidency residency;
+    // Set while the start-up stage's images load: they are not held for the scene after.
+    bool loadingStartUpImages = false;
     TextureInfo emptyTexture;
     AssetDecodeQueue decodeQueue;
     // Why each image skipped since the last report could not be used.

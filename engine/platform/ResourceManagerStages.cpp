@@ -142,7 +142,9 @@ void ResourceManager::LoadStage1(Coordinator& coordinator)
 {
     decodeQueue.SetWorkerLimit(0);
     ReserveLoadedLists();
+    loadingStartUpImages = true;
     LoadImageRange(0, Stage1ImageEnd);
+    loadingStartUpImages = false;
     LoadAllShaderPairs();
     LoadSoundRange(coordinator, 0, Stage1SoundEnd);
     // Glyph bitmaps are tightly packed rows of bytes.
@@ -329,7 +331,7 @@ void ResourceManager::LoadImage(ImageRecord record, HeapReserve* reserve)
         texture = CreateTexture(record.path, width, height, reserve);
     if (texture == 0)
         Log("Image could not be loaded: " + record.path);
-    residency.Track(texture, record.path);
+    residency.Track(texture, record.path, !loadingStartUpImages);
     textures.emplace(record.name, TextureInfo{texture, static_cast<float>(width) * 0.5f,
                                               static_cast<float>(height) * 0.5f});
     record.name = fileName;
