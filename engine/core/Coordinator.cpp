@@ -101,6 +101,9 @@ void Coordinator::Update()
     HandleFocus();
     MeasureScreen();
     SystemManager.UpdateSystems(*this, PeformanceOutput);
+    // What start-up left of the first resource stage, a little each frame once the first
+    // frame's picture is shown.
+    ResourceManager.ContinueStage1();
     ReloadAssetsIfRequested();
     PauseQueue.Apply(*this);
     ProcessDestroyedEntities();
@@ -159,6 +162,8 @@ void Coordinator::SwapScene()
     // PendingScene keeps naming the scene being entered until its Awake and Start have run:
     // the game reads it there (scene music, the level number, the transition's opening rule).
     const std::string next = PendingScene;
+    // Every scene after the first finds the whole first stage loaded.
+    ResourceManager.FinishStage1();
 
     if (BehaviourSystem == nullptr)
         ResolveBehaviourSystem();

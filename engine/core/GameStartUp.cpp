@@ -116,7 +116,9 @@ void PrepareAssetsAndSound(Coordinator& coordinator)
 {
     coordinator.BroadphaseGrid = std::make_unique<GridSpec>(3880, 2140, -630.0f, -700.0f, 8, 8);
     ScanAssets(coordinator.ResourceManager);
-    coordinator.ResourceManager.InitSoundAndLoad(coordinator);
+    // The first frame waits only for what the first scene draws; the rest of the first stage
+    // follows in the frames after it.
+    coordinator.ResourceManager.InitSoundAndStartStage1(coordinator);
 }
 }
 

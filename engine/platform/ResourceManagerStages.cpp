@@ -153,8 +153,118 @@ void ResourceManager::LoadStage1(Coordinator& coordinator)
     ReportSkippedImages();
 }
 
+// --- Stage 1 around the first frame -------------------------------------------------------------
+
+void ResourceManager::InitSoundAndStartStage1(Coordinator& coordinator)
+{
+    CreateAudioSystem(coordinator);
+    ReserveLoadedLists();
+    // The first frame draws with the shaders, and the first scene starts its music as it loads;
+    // sounds were decoded while the window opened and cost little more to store.
+    LoadAllShaderPairs();
+    LoadSoundRange(coordinator, 0, Stage1SoundEnd);
+    // Glyph bitmaps are tightly packed rows of bytes; the first frame's own uploads expect it too.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::size_t imageEnd = std::min(Stage1ImageEnd, PendingImages.size());
+    RequestImageDecodes(0, imageEnd);
+    owed = OwedStage1{};
+    owed.active = true;
+    owed.imageOwed.assign(imageEnd, true);
+}
+
+void ResourceManager::ContinueStage1()
+{
+    if (!owed.active)
+        return;
+    // The first frame's picture is shown by the next frame's renderer: nothing may come between.
+    if (++owed.framesEnded < 2)
+        return;
+    ReleaseWarmedStage1Reserve();
+    std::size_t loaded = 0;
+    for (; owed.nextImage < owed.imageOwed.size() && loaded < OwedImagesPerFrame; ++owed.nextImage)
+    {
+        if (!owed.imageOwed[owed.nextImage])
+            continue;
+        LoadOwedImage(owed.nextImage);
+        ++loaded;
+    }
+    if (loaded > 0)
+        return;
+    if (owed.nextFont < PendingFonts.size())
+        LoadOwedFont(owed.nextFont++);
+    if (owed.nextFont >= PendingFonts.size())
+        EndStage1();
+}
+
+void ResourceManager::FinishStage1()
+{
+    if (!owed.active)
+        return;
+    ReleaseWarmedStage1Reserve();
+    for (; owed.nextImage < owed.imageOwed.size(); ++owed.nextImage)
+        LoadOwedImage(owed.nextImage);
+    LoadOwedFonts();
+    EndStage1();
+}
+
+void ResourceManager::LoadOwedImage(std::size_t index)
+{
+    if (index >= owed.imageOwed.size() || !owed.imageOwed[index])
+        return;
+    owed.imageOwed[index] = false;
+    // What the first frame asks for does not wait for the reserve's warming to end.
+    LoadImage(PendingImages[index], owed.warmedReleased ? stage1Reserve.get() : nullptr);
+}
+
+void ResourceManager::ReleaseWarmedStage1Reserve()
+{
+    if (owed.warmedReleased)
+        return;
+    owed.warmedReleased = true;
+    if (stage1Reserve)
+        stage1Reserve->ReleaseWarmed();
+}
+
+bool ResourceManager::LoadOwedImagesNamed(const std::string& name)
+{
+    bool any = false;
+    for (std::size_t i = 0; i < owed.imageOwed.size(); ++i)
+    {
+        if (owed.imageOwed[i] && PendingImages[i].name == name)
+        {
+            LoadOwedImage(i);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void ResourceManager::LoadOwedFont(std::size_t index)
+{
+    // The shadowing test reads the pending list while a font loads: a copy.
+    const FontRecord record = PendingFonts[index];
+    LoadFont(record);
+}
+
+void ResourceManager::LoadOwedFonts()
+{
+    for (; owed.nextFont < PendingFonts.size(); ++owed.nextFont)
+        LoadOwedFont(owed.nextFont);
+}
+
+void ResourceManager::EndStage1()
+{
+    owed.active = false;
+    owed.imageOwed.clear();
+    PendingFonts.clear();
+    stage1Reserve.reset();
+    decodeQueue.SetWorkerLimit(0);
+    ReportSkippedImages();
+}
+
 void ResourceManager::LoadStage2(Coordinator& coordinator)
 {
+    FinishStage1();
     LoadImageRange(Stage1ImageEnd, Stage2ImageEnd);
     LoadSoundRange(coordinator, Stage1SoundEnd, ListEnd);
     PendingSounds.clear();
@@ -176,6 +286,7 @@ void ResourceManager::LoadStage3(Coordinator& coordinator)
 
 void ResourceManager::ReloadAll(Coordinator& coordinator)
 {
+    FinishStage1();
     ReserveLoadedLists();
     LoadImageRange(0, ListEnd);
     PendingImages.clear();
