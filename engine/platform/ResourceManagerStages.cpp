@@ -213,7 +213,9 @@ void ResourceManager::LoadOwedImage(std::size_t index)
         return;
     owed.imageOwed[index] = false;
     // What the first frame asks for does not wait for the reserve's warming to end.
+    loadingStartUpImages = true;
     LoadImage(PendingImages[index], owed.warmedReleased ? stage1Reserve.get() : nullptr);
+    loadingStartUpImages = false;
 }
 
 void ResourceManager::ReleaseWarmedStage1Reserve()
