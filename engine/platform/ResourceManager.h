@@ -53,7 +53,8 @@ public:
     // scan order on the calling thread, which alone touches GL, the stores and the lists.
 
     // Starts decoding the images and sounds that stage 1 will load, as the asset folders hold
-    // them now, and opening the audio output, so that start-up can open the window meanwhile.
+    // them now, and opening the audio output, so that start-up can open the window meanwhile;
+    // the folders are listed and the requests made on a thread of their own.
     // Changes nothing that can be seen: stage 1 still scans, checks and loads every record
     // itself and drops whatever it did not use, and InitSoundAndLoad takes the audio system
     // where it would have made one.
@@ -201,6 +202,12 @@ private:
     // Stage 1 is whole: its lists and reserve are done with and its skipped images shown.
     void EndStage1();
     std::future<std::shared_ptr<AudioSystem>> openingAudio;
+    // PrefetchStage1's listing and requests, on a thread of their own; the stages wait for it
+    // before they touch the reserve or take a decode (a failure there is thrown then). Declared
+    // last: it is joined before the queue and the reserve it uses go.
+    std::future<void> prefetching;
+    void RequestStage1Decodes();
+    void AwaitPrefetch();
 };
 
 // The one resource manager, for code without a Coordinator at hand; null when none exists.

@@ -117,6 +117,14 @@ void ResourceManager::PrefetchStage1()
     // from the window.
     if (!openingAudio.valid())
         openingAudio = std::async(std::launch::async, [] { return AudioSystem::Create(SoundVoiceCount); });
+    // Listing the folders and reading every image's header takes a while on a busy machine; the
+    // window need not wait for it.
+    if (!prefetching.valid())
+        prefetching = std::async(std::launch::async, [this] { RequestStage1Decodes(); });
+}
+
+void ResourceManager::RequestStage1Decodes()
+{
     const std::vector<ImageRecord> images = ListResourceImages();
     std::size_t textureBytes = 0;
     for (std::size_t i = 0; i < std::min(Stage1ImageEnd, images.size()); ++i)
@@ -132,8 +140,15 @@ void ResourceManager::PrefetchStage1()
         decodeQueue.RequestSound(sounds[i].path, sounds[i].loop);
 }
 
+void ResourceManager::AwaitPrefetch()
+{
+    if (prefetching.valid())
+        prefetching.get();
+}
+
 void ResourceManager::InitSoundAndLoad(Coordinator& coordinator)
 {
+    AwaitPrefetch();
     CreateAudioSystem(coordinator);
     LoadStage1(coordinator);
 }
@@ -155,6 +170,7 @@ void ResourceManager::LoadStage1(Coordinator& coordinator)
 
 void ResourceManager::InitSoundAndStartStage1(Coordinator& coordinator)
 {
+    AwaitPrefetch();
     CreateAudioSystem(coordinator);
     ReserveLoadedLists();
     // The first frame draws with the shaders, and the first scene starts its music as it loads;
