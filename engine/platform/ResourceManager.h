@@ -53,11 +53,16 @@ public:
     // scan order on the calling thread, which alone touches GL, the stores and the lists.
 
     // Starts decoding the images and sounds that stage 1 will load, as the asset folders hold
-    // them now, and opening the audio output, so that start-up can open the window meanwhile.
+    // them now, and opening the audio output, so that start-up can open the window meanwhile;
+    // the folders are listed and the requests made on a thread of their own.
     // Changes nothing that can be seen: stage 1 still scans, checks and loads every record
     // itself and drops whatever it did not use, and InitSoundAndLoad takes the audio system
     // where it would have made one.
     void PrefetchStage1();
+    // Start-up's form of PrefetchStage1 (before InitSoundAndStartStage1): the same, but of the
+    // files only the sounds, which the first scene may play; the images are decoded after the
+    // first frame, which draws few of them.
+    void PrefetchForFirstFrame();
     // Creates the audio system and loads stage 1. Called once, after ScanAssets.
     void InitSoundAndLoad(Coordinator& coordinator);
     // The first 92 images and 10 sounds, every shader program and every font.
@@ -69,10 +74,11 @@ public:
     // loads whatever is still owed before anything else needs it. Stage 1's other work (the list
     // reserves, the unpack alignment) is done now.
     void InitSoundAndStartStage1(Coordinator& coordinator);
-    // Called once at the end of every frame's systems: from the second frame on (whose renderer
-    // has shown the first frame's picture), loads up to OwedImagesPerFrame owed images, or, once
-    // none is left, one owed font; the call that loads the last one finishes stage 1 as
-    // FinishStage1 does. Nothing when nothing is owed.
+    // Called once at the end of every frame's systems. From the second frame's end on (its
+    // renderer has shown the first frame's picture): asks for the owed images' decoding (once),
+    // then loads one owed font a frame while any is left, then up to OwedImagesPerFrame owed
+    // images a frame; once none is left it finishes stage 1 as FinishStage1 does. Nothing when
+    // nothing is owed.
     void ContinueStage1();
     // Loads everything stage 1 still owes (its images in scan order, then its fonts) and shows
     // the box for its skipped images, as the end of LoadStage1 does. Called before a scene swap
@@ -203,6 +209,14 @@ private:
     // Stage 1 is whole: its lists and reserve are done with and its skipped images shown.
     void EndStage1();
     std::future<std::shared_ptr<AudioSystem>> openingAudio;
+    // PrefetchStage1's listing and requests, on a thread of their own; the stages wait for it
+    // before they touch the reserve or take a decode (a failure there is thrown then). Declared
+    // last: it is joined before the queue and the reserve it uses go.
+    std::future<void> prefetching;
+    void PrefetchStage1Files(bool images);
+    void RequestStage1ImageDecodes();
+    void RequestStage1SoundDecodes();
+    void AwaitPrefetch();
 };
 
 // The one resource manager, for code without a Coordinator at hand; null when none exists.

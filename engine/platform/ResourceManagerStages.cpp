@@ -106,6 +106,16 @@ bool IsPlainName(const std::string& fileName, std::initializer_list<const char*>
 
 void ResourceManager::PrefetchStage1()
 {
+    PrefetchStage1Files(true);
+}
+
+void ResourceManager::PrefetchForFirstFrame()
+{
+    PrefetchStage1Files(false);
+}
+
+void ResourceManager::PrefetchStage1Files(bool images)
+{
     // A few decoders keep up with the window's opening; more would slow the opening itself
     // (they compete with the driver's loading for the machine) for no gain.
     decodeQueue.SetWorkerLimit(WindowOpeningDecoders);
@@ -117,6 +127,18 @@ void ResourceManager::PrefetchStage1()
     // from the window.
     if (!openingAudio.valid())
         openingAudio = std::async(std::launch::async, [] { return AudioSystem::Create(SoundVoiceCount); });
+    // Listing the folders and reading every image's header takes a while on a busy machine; the
+    // window need not wait for it.
+    if (!prefetching.valid())
+        prefetching = std::async(std::launch::async, [this, images] {
+            if (images)
+                RequestStage1ImageDecodes();
+            RequestStage1SoundDecodes();
+        });
+}
+
+void ResourceManager::RequestStage1ImageDecodes()
+{
     const std::vector<ImageRecord> images = ListResourceImages();
     std::size_t textureBytes = 0;
     for (std::size_t i = 0; i < std::min(Stage1ImageEnd, images.size()); ++i)
@@ -127,13 +149,24 @@ void ResourceManager::PrefetchStage1()
         textureBytes += TextureBytesOf(images[i].path);
     }
     stage1Reserve->WarmInBackground(std::min(textureBytes, MostWarmedTextureBytes));
+}
+
+void ResourceManager::RequestStage1SoundDecodes()
+{
     const std::vector<SoundRecord> sounds = ListResourceSounds();
     for (std::size_t i = 0; i < std::min(Stage1SoundEnd, sounds.size()); ++i)
         decodeQueue.RequestSound(sounds[i].path, sounds[i].loop);
 }
 
+void ResourceManager::AwaitPrefetch()
+{
+    if (prefetching.valid())
+        prefetching.get();
+}
+
 void ResourceManager::InitSoundAndLoad(Coordinator& coordinator)
 {
+    AwaitPrefetch();
     CreateAudioSystem(coordinator);
     LoadStage1(coordinator);
 }
@@ -157,6 +190,7 @@ void ResourceManager::LoadStage1(Coordinator& coordinator)
 
 void ResourceManager::InitSoundAndStartStage1(Coordinator& coordinator)
 {
+    AwaitPrefetch();
     CreateAudioSystem(coordinator);
     ReserveLoadedLists();
     // The first frame draws with the shaders, and the first scene starts its music as it loads;
@@ -165,34 +199,38 @@ void ResourceManager::InitSoundAndStartStage1(Coordinator& coordinator)
     LoadSoundRange(coordinator, 0, Stage1SoundEnd);
     // Glyph bitmaps are tightly packed rows of bytes; the first frame's own uploads expect it too.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const std::size_t imageEnd = std::min(Stage1ImageEnd, PendingImages.size());
-    RequestImageDecodes(0, imageEnd);
     owed = OwedStage1{};
     owed.active = true;
-    owed.imageOwed.assign(imageEnd, true);
+    owed.imageOwed.assign(std::min(Stage1ImageEnd, PendingImages.size()), true);
 }
 
 void ResourceManager::ContinueStage1()
 {
     if (!owed.active)
         return;
-    // The first frame's picture is shown by the next frame's renderer: nothing may come between.
+    // The first frame's picture is shown by the next frame's renderer: nothing may come between,
+    // not even decoders competing with it for the machine.
     if (++owed.framesEnded < 2)
         return;
-    ReleaseWarmedStage1Reserve();
-    std::size_t loaded = 0;
-    for (; owed.nextImage < owed.imageOwed.size() && loaded < OwedImagesPerFrame; ++owed.nextImage)
+    if (owed.framesEnded == 2)
+    {
+        ReleaseWarmedStage1Reserve();
+        RequestImageDecodes(owed.nextImage, owed.imageOwed.size());
+    }
+    // The fonts first, one a frame: their glyphs are laid out here while the images decode.
+    if (owed.nextFont < PendingFonts.size())
+    {
+        LoadOwedFont(owed.nextFont++);
+        return;
+    }
+    for (std::size_t loaded = 0; owed.nextImage < owed.imageOwed.size() && loaded < OwedImagesPerFrame; ++owed.nextImage)
     {
         if (!owed.imageOwed[owed.nextImage])
             continue;
         LoadOwedImage(owed.nextImage);
         ++loaded;
     }
-    if (loaded > 0)
-        return;
-    if (owed.nextFont < PendingFonts.size())
-        LoadOwedFont(owed.nextFont++);
-    if (owed.nextFont >= PendingFonts.size())
+    if (owed.nextImage >= owed.imageOwed.size())
         EndStage1();
 }
 
@@ -201,6 +239,9 @@ void ResourceManager::FinishStage1()
     if (!owed.active)
         return;
     ReleaseWarmedStage1Reserve();
+    // The frames wait for this: every core decodes.
+    decodeQueue.SetWorkerLimit(0);
+    RequestImageDecodes(owed.nextImage, owed.imageOwed.size());
     for (; owed.nextImage < owed.imageOwed.size(); ++owed.nextImage)
         LoadOwedImage(owed.nextImage);
     LoadOwedFonts();

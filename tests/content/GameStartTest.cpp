@@ -193,7 +193,8 @@ TEST(GameStart, TheLogoIsShownBeforeTheRestOfTheFirstStageAndTheMenuFindsAllOfIt
         if (skipAtOnce)
         {
             // The logo ignores keys for its first tenth of a second (six frames here), fewer
-            // frames than the rest of the stage takes (89 images at 16 a frame, then four fonts).
+            // frames than the rest of the stage takes (from the second frame's end, four fonts
+            // one a frame, then 89 images at 16 a frame).
             const auto logo = game->Behaviour<bLogoDisplay>("Logo");
             ASSERT_NE(logo, nullptr);
             ASSERT_GT(game->RunFramesUntil([&] { return logo->LogoTimer >= 0.1f; }, 20), 0);
