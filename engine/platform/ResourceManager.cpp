@@ -38,9 +38,13 @@ const TextureInfo& ResourceManager::GetTexture(const std::string& name)
     // that none of them holds finds the whole stage loaded, as it would have been.
     if (owed.active)
     {
-        if (!LoadOwedImagesNamed(name))
-            FinishStage1();
+        LoadOwedImagesNamed(name);
         it = textures.find(name);
+        if (it == textures.end())
+        {
+            FinishStage1();
+            it = textures.find(name);
+        }
         if (it != textures.end())
             return it->second;
     }

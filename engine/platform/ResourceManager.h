@@ -186,8 +186,8 @@ private:
     struct OwedStage1
     {
         bool active = false;
-        // The images at indices below imageEnd that have not been loaded yet; the next one
-        // that ContinueStage1 looks at.
+        // Whether each of stage 1's images (by its index in the pending list) is still to be
+        // loaded; the next index that ContinueStage1 looks at.
         std::vector<bool> imageOwed;
         std::size_t nextImage = 0;
         // The pending font that ContinueStage1 loads next.
@@ -201,8 +201,8 @@ private:
     OwedStage1 owed;
     // Loads the owed image record at that index (when still owed), with the stage-1 reserve.
     void LoadOwedImage(std::size_t index);
-    // Loads the owed images stored under that name, in scan order; false when none is owed.
-    bool LoadOwedImagesNamed(const std::string& name);
+    // Loads the owed images stored under that name, in scan order.
+    void LoadOwedImagesNamed(const std::string& name);
     void ReleaseWarmedStage1Reserve();
     void LoadOwedFont(std::size_t index);
     void LoadOwedFonts();

@@ -268,18 +268,11 @@ void ResourceManager::ReleaseWarmedStage1Reserve()
         stage1Reserve->ReleaseWarmed();
 }
 
-bool ResourceManager::LoadOwedImagesNamed(const std::string& name)
+void ResourceManager::LoadOwedImagesNamed(const std::string& name)
 {
-    bool any = false;
     for (std::size_t i = 0; i < owed.imageOwed.size(); ++i)
-    {
         if (owed.imageOwed[i] && PendingImages[i].name == name)
-        {
             LoadOwedImage(i);
-            any = true;
-        }
-    }
-    return any;
 }
 
 void ResourceManager::LoadOwedFont(std::size_t index)
