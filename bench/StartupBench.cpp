@@ -1,6 +1,7 @@
-// The first resource stage as start-up loads it: scan the generated assets, open the audio
-// system (silent), decode and upload the first 92 images and 10 sounds, compile the shader
-// programs and render the fonts. Runs on a hidden 1920x1080 window of its own (Mesa llvmpipe
+// The first resource stage loaded whole, as InitSoundAndLoad does (start-up itself loads only
+// what the first frame draws and spreads the rest over the frames after it): scan the generated
+// assets, open the audio system (silent), decode and upload the first 92 images and 10 sounds,
+// compile the shader programs and render the fonts. Runs on a hidden 1920x1080 window of its own (Mesa llvmpipe
 // under Xvfb: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_StartupBench) and reads
 // the assets of the build folder it was built into.
 #include "engine/core/Coordinator.h"
@@ -46,8 +47,8 @@ GLFWwindow* OpenHiddenWindow()
     return window;
 }
 
-// One first stage from a fresh manager, `prefetch` as start-up does it (decoding begins
-// before the scan), released again afterwards.
+// One first stage from a fresh manager, `prefetch`ed (decoding begins before the scan),
+// released again afterwards.
 void LoadFirstStage(benchmark::State& state, bool prefetch)
 {
     EnterBuildFolder();

@@ -9,6 +9,8 @@ packages=(
   # A window manager for the tests that run the game as a desktop frames it, and a hand to resize.
   openbox xdotool
   fonts-bebas-neue fonts-dejavu-core
+  # The live-heap profile of scripts/measure-memory.sh.
+  heaptrack
   # Benchmark-only peers (bench_PeerBench), never linked into the game.
   libbox2d-dev libboost-graph-dev
 )

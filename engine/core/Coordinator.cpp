@@ -44,13 +44,13 @@ void RebuildSceneLighting(Coordinator& coordinator)
 
 // The images the scene being left did not draw give their memory back, but for those that the
 // scene just loaded names: giving those back would only have them read again at once (and into
-// fresh memory, where the driver samples them more slowly).
+// fresh memory, where the driver samples them more slowly). Its hidden pages and dialogs name
+// theirs too (out of the renderer's list until shown), so that showing one reads no file.
 void GiveBackUnusedPictures(Coordinator& coordinator)
 {
-    if (const sRendererSystem* renderer = FindSystem<sRendererSystem>(coordinator.SystemManager))
-        for (Entity entity : renderer->entities)
-            if (const Renderer* picture = coordinator.GetComponent<Renderer>(entity))
-                coordinator.ResourceManager.KeepImage(picture->textureName);
+    for (Entity entity = 0; entity < MAX_ENTITIES; ++entity)
+        if (const Renderer* picture = coordinator.IsAlive(entity) ? coordinator.GetComponent<Renderer>(entity) : nullptr)
+            coordinator.ResourceManager.KeepImage(picture->textureName);
     coordinator.ResourceManager.SceneLeft();
 }
 }
@@ -101,6 +101,9 @@ void Coordinator::Update()
     HandleFocus();
     MeasureScreen();
     SystemManager.UpdateSystems(*this, PeformanceOutput);
+    // What start-up left of the first resource stage, a little each frame once the first
+    // frame's picture is shown.
+    ResourceManager.ContinueStage1();
     ReloadAssetsIfRequested();
     PauseQueue.Apply(*this);
     ProcessDestroyedEntities();
@@ -159,6 +162,8 @@ void Coordinator::SwapScene()
     // PendingScene keeps naming the scene being entered until its Awake and Start have run:
     // the game reads it there (scene music, the level number, the transition's opening rule).
     const std::string next = PendingScene;
+    // Every scene after the first finds the whole first stage loaded.
+    ResourceManager.FinishStage1();
 
     if (BehaviourSystem == nullptr)
         ResolveBehaviourSystem();

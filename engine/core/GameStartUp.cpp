@@ -116,7 +116,9 @@ void PrepareAssetsAndSound(Coordinator& coordinator)
 {
     coordinator.BroadphaseGrid = std::make_unique<GridSpec>(3880, 2140, -630.0f, -700.0f, 8, 8);
     ScanAssets(coordinator.ResourceManager);
-    coordinator.ResourceManager.InitSoundAndLoad(coordinator);
+    // The first frame waits only for what the first scene draws; the rest of the first stage
+    // follows in the frames after it.
+    coordinator.ResourceManager.InitSoundAndStartStage1(coordinator);
 }
 }
 
@@ -140,8 +142,8 @@ bool StartGame(Coordinator& coordinator, const GameStartOptions& options)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = coordinator.PeformanceOutput ? Clock::now() : Clock::time_point{};
 
-    // Decoding the first stage's files needs no window; it runs while the window opens.
-    coordinator.ResourceManager.PrefetchStage1();
+    // Decoding the first stage's sounds needs no window; it runs while the window opens.
+    coordinator.ResourceManager.PrefetchForFirstFrame();
     if (options.openWindow)
     {
         if (!CreateWindowContext(size.width, size.height, WindowTitle))

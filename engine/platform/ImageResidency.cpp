@@ -10,7 +10,7 @@ namespace
 constexpr unsigned char ClearPixel[4] = {0, 0, 0, 0};
 }
 
-void ImageResidency::Track(std::uint32_t texture, const std::string& path)
+void ImageResidency::Track(std::uint32_t texture, const std::string& path, bool forNextScene)
 {
     if (texture == 0)
         return;
@@ -20,7 +20,8 @@ void ImageResidency::Track(std::uint32_t texture, const std::string& path)
     image = Image{};
     image.path = path;
     image.tracked = true;
-    image.lastScene = scene;
+    // Any scene number but the current one (the scenes only ever count up) leaves it unused here.
+    image.lastScene = forNextScene ? scene : scene - 1;
 }
 
 std::uint32_t ImageResidency::ToDraw(std::uint32_t texture, bool inLevel)

@@ -17,8 +17,12 @@
 class ImageResidency
 {
 public:
-    // Notes an image texture just made from this file, as loaded in the current scene.
-    void Track(std::uint32_t texture, const std::string& path);
+    // Notes an image texture just made from this file. Loaded for the scene to come (a stage a
+    // transition loads), it counts as used by the current scene, so leaving that scene keeps it.
+    // The start-up stage is loaded for the game at large (`forNextScene` false): its images
+    // count only where a scene draws or names them, so the first scene's leaving gives back
+    // those the next scene does not name.
+    void Track(std::uint32_t texture, const std::string& path, bool forNextScene = true);
     // The texture, to be drawn now (`inLevel`: while a level is played): noted as drawn in the
     // current scene, and its pixels read again first when they were given back. Textures it
     // does not track pass through untouched.

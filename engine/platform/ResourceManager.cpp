@@ -34,6 +34,20 @@ const TextureInfo& ResourceManager::GetTexture(const std::string& name)
         emptyTexture = TextureInfo{};
         return emptyTexture;
     }
+    // Stage 1's images that start-up left for later are loaded when first asked for; a name
+    // that none of them holds finds the whole stage loaded, as it would have been.
+    if (owed.active)
+    {
+        LoadOwedImagesNamed(name);
+        it = textures.find(name);
+        if (it == textures.end())
+        {
+            FinishStage1();
+            it = textures.find(name);
+        }
+        if (it != textures.end())
+            return it->second;
+    }
     // A line of its own: stdout and stderr often share one terminal or log, and the assert's
     // line follows at once.
     std::printf("%s\n", name.c_str());
@@ -78,9 +92,15 @@ AudioSound*& ResourceManager::GetSound(const std::string& id)
     return it->second.sound;
 }
 
-const FontInfo& ResourceManager::GetFont(const std::string& name) const
+const FontInfo& ResourceManager::GetFont(const std::string& name)
 {
     auto it = fonts.find(name);
+    // Fonts that start-up left for later are all loaded when the first one is asked for.
+    if (it == fonts.end() && owed.active)
+    {
+        LoadOwedFonts();
+        it = fonts.find(name);
+    }
     // Asked for every text every frame: the message is only built when it is needed.
     if (it == fonts.end())
     {

@@ -37,7 +37,7 @@ public:
     // The stored sound; asserts "Failed to get audio" when missing.
     AudioSound*& GetSound(const std::string& id);
     // Asserts "Failed to get font info" when missing.
-    const FontInfo& GetFont(const std::string& name) const;
+    const FontInfo& GetFont(const std::string& name);
     // Fills the manager's one answer record and returns it (the next call overwrites it).
     // Past the last frame: "ONESHOT" sets finished, a held state stops on the last frame, any
     // other state wraps to 0. A key that is not stored, or whose sheet has no frames or no
@@ -53,15 +53,40 @@ public:
     // scan order on the calling thread, which alone touches GL, the stores and the lists.
 
     // Starts decoding the images and sounds that stage 1 will load, as the asset folders hold
-    // them now, and opening the audio output, so that start-up can open the window meanwhile.
+    // them now, and opening the audio output, so that start-up can open the window meanwhile;
+    // the folders are listed and the requests made on a thread of their own.
     // Changes nothing that can be seen: stage 1 still scans, checks and loads every record
     // itself and drops whatever it did not use, and InitSoundAndLoad takes the audio system
     // where it would have made one.
     void PrefetchStage1();
+    // Start-up's form of PrefetchStage1 (before InitSoundAndStartStage1): the same, but of the
+    // files only the sounds, which the first scene may play; the images are decoded after the
+    // first frame, which draws few of them.
+    void PrefetchForFirstFrame();
     // Creates the audio system and loads stage 1. Called once, after ScanAssets.
     void InitSoundAndLoad(Coordinator& coordinator);
     // The first 92 images and 10 sounds, every shader program and every font.
     void LoadStage1(Coordinator& coordinator);
+    // Start-up's form of InitSoundAndLoad: the first frame waits only for what the first scene
+    // draws. The audio system, every shader program and stage 1's sounds are loaded now; stage
+    // 1's images and fonts are owed: one is loaded as soon as something asks for it, the frames
+    // after the first drawn one load the rest a few at a time (ContinueStage1), and FinishStage1
+    // loads whatever is still owed before anything else needs it. Stage 1's other work (the list
+    // reserves, the unpack alignment) is done now.
+    void InitSoundAndStartStage1(Coordinator& coordinator);
+    // Called once at the end of every frame's systems. From the second frame's end on (its
+    // renderer has shown the first frame's picture): asks for the owed images' decoding (once),
+    // then loads one owed font a frame while any is left, then up to OwedImagesPerFrame owed
+    // images a frame; once none is left it finishes stage 1 as FinishStage1 does. Nothing when
+    // nothing is owed.
+    void ContinueStage1();
+    // Loads everything stage 1 still owes (its images in scan order, then its fonts) and shows
+    // the box for its skipped images, as the end of LoadStage1 does. Called before a scene swap
+    // and by every later stage; nothing when nothing is owed.
+    void FinishStage1();
+    bool Stage1Owed() const { return owed.active; }
+    static constexpr std::size_t OwedImagesPerFrame = 16;
+
     // Images 92 to 205 and the sounds from 10 on (level select and cutscenes).
     void LoadStage2(Coordinator& coordinator);
     // Stage 2's work (a no-op when it ran), then the remaining images and every spritesheet.
@@ -149,13 +174,49 @@ private:
     std::map<std::uint32_t, SpritesheetData> spritesheetData;
     SpritesheetResult spritesheetAnswer;
     ImageResidency residency;
+    // Set while the start-up stage's images load: they are not held for the scene after.
+    bool loadingStartUpImages = false;
     TextureInfo emptyTexture;
     AssetDecodeQueue decodeQueue;
     // Why each image skipped since the last report could not be used.
     std::vector<std::string> skippedImages;
     // Heap memory warmed for stage 1's textures while the window opens.
     std::unique_ptr<HeapReserve> stage1Reserve;
+    // What start-up left of stage 1 for after the first frame (InitSoundAndStartStage1).
+    struct OwedStage1
+    {
+        bool active = false;
+        // Whether each of stage 1's images (by its index in the pending list) is still to be
+        // loaded; the next index that ContinueStage1 looks at.
+        std::vector<bool> imageOwed;
+        std::size_t nextImage = 0;
+        // The pending font that ContinueStage1 loads next.
+        std::size_t nextFont = 0;
+        // Ends of frames seen while owing.
+        std::size_t framesEnded = 0;
+        // The stage-1 reserve's warmed memory has been handed to the heap (after the first
+        // frame's picture): owed images are uploaded from it from then on.
+        bool warmedReleased = false;
+    };
+    OwedStage1 owed;
+    // Loads the owed image record at that index (when still owed), with the stage-1 reserve.
+    void LoadOwedImage(std::size_t index);
+    // Loads the owed images stored under that name, in scan order.
+    void LoadOwedImagesNamed(const std::string& name);
+    void ReleaseWarmedStage1Reserve();
+    void LoadOwedFont(std::size_t index);
+    void LoadOwedFonts();
+    // Stage 1 is whole: its lists and reserve are done with and its skipped images shown.
+    void EndStage1();
     std::future<std::shared_ptr<AudioSystem>> openingAudio;
+    // PrefetchStage1's listing and requests, on a thread of their own; the stages wait for it
+    // before they touch the reserve or take a decode (a failure there is thrown then). Declared
+    // last: it is joined before the queue and the reserve it uses go.
+    std::future<void> prefetching;
+    void PrefetchStage1Files(bool images);
+    void RequestStage1ImageDecodes();
+    void RequestStage1SoundDecodes();
+    void AwaitPrefetch();
 };
 
 // The one resource manager, for code without a Coordinator at hand; null when none exists.

@@ -106,6 +106,16 @@ bool IsPlainName(const std::string& fileName, std::initializer_list<const char*>
 
 void ResourceManager::PrefetchStage1()
 {
+    PrefetchStage1Files(true);
+}
+
+void ResourceManager::PrefetchForFirstFrame()
+{
+    PrefetchStage1Files(false);
+}
+
+void ResourceManager::PrefetchStage1Files(bool images)
+{
     // A few decoders keep up with the window's opening; more would slow the opening itself
     // (they compete with the driver's loading for the machine) for no gain.
     decodeQueue.SetWorkerLimit(WindowOpeningDecoders);
@@ -117,6 +127,18 @@ void ResourceManager::PrefetchStage1()
     // from the window.
     if (!openingAudio.valid())
         openingAudio = std::async(std::launch::async, [] { return AudioSystem::Create(SoundVoiceCount); });
+    // Listing the folders and reading every image's header takes a while on a busy machine; the
+    // window need not wait for it.
+    if (!prefetching.valid())
+        prefetching = std::async(std::launch::async, [this, images] {
+            if (images)
+                RequestStage1ImageDecodes();
+            RequestStage1SoundDecodes();
+        });
+}
+
+void ResourceManager::RequestStage1ImageDecodes()
+{
     const std::vector<ImageRecord> images = ListResourceImages();
     std::size_t textureBytes = 0;
     for (std::size_t i = 0; i < std::min(Stage1ImageEnd, images.size()); ++i)
@@ -127,13 +149,24 @@ void ResourceManager::PrefetchStage1()
         textureBytes += TextureBytesOf(images[i].path);
     }
     stage1Reserve->WarmInBackground(std::min(textureBytes, MostWarmedTextureBytes));
+}
+
+void ResourceManager::RequestStage1SoundDecodes()
+{
     const std::vector<SoundRecord> sounds = ListResourceSounds();
     for (std::size_t i = 0; i < std::min(Stage1SoundEnd, sounds.size()); ++i)
         decodeQueue.RequestSound(sounds[i].path, sounds[i].loop);
 }
 
+void ResourceManager::AwaitPrefetch()
+{
+    if (prefetching.valid())
+        prefetching.get();
+}
+
 void ResourceManager::InitSoundAndLoad(Coordinator& coordinator)
 {
+    AwaitPrefetch();
     CreateAudioSystem(coordinator);
     LoadStage1(coordinator);
 }
@@ -142,7 +175,9 @@ void ResourceManager::LoadStage1(Coordinator& coordinator)
 {
     decodeQueue.SetWorkerLimit(0);
     ReserveLoadedLists();
+    loadingStartUpImages = true;
     LoadImageRange(0, Stage1ImageEnd);
+    loadingStartUpImages = false;
     LoadAllShaderPairs();
     LoadSoundRange(coordinator, 0, Stage1SoundEnd);
     // Glyph bitmaps are tightly packed rows of bytes.
@@ -151,8 +186,121 @@ void ResourceManager::LoadStage1(Coordinator& coordinator)
     ReportSkippedImages();
 }
 
+// --- Stage 1 around the first frame -------------------------------------------------------------
+
+void ResourceManager::InitSoundAndStartStage1(Coordinator& coordinator)
+{
+    AwaitPrefetch();
+    CreateAudioSystem(coordinator);
+    ReserveLoadedLists();
+    // The first frame draws with the shaders, and the first scene starts its music as it loads;
+    // sounds were decoded while the window opened and cost little more to store.
+    LoadAllShaderPairs();
+    LoadSoundRange(coordinator, 0, Stage1SoundEnd);
+    // Glyph bitmaps are tightly packed rows of bytes; the first frame's own uploads expect it too.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    owed = OwedStage1{};
+    owed.active = true;
+    owed.imageOwed.assign(std::min(Stage1ImageEnd, PendingImages.size()), true);
+}
+
+void ResourceManager::ContinueStage1()
+{
+    if (!owed.active)
+        return;
+    // The first frame's picture is shown by the next frame's renderer: nothing may come between,
+    // not even decoders competing with it for the machine.
+    if (++owed.framesEnded < 2)
+        return;
+    if (owed.framesEnded == 2)
+    {
+        ReleaseWarmedStage1Reserve();
+        RequestImageDecodes(owed.nextImage, owed.imageOwed.size());
+    }
+    // The fonts first, one a frame: their glyphs are laid out here while the images decode.
+    if (owed.nextFont < PendingFonts.size())
+    {
+        LoadOwedFont(owed.nextFont++);
+        return;
+    }
+    for (std::size_t loaded = 0; owed.nextImage < owed.imageOwed.size() && loaded < OwedImagesPerFrame; ++owed.nextImage)
+    {
+        if (!owed.imageOwed[owed.nextImage])
+            continue;
+        LoadOwedImage(owed.nextImage);
+        ++loaded;
+    }
+    if (owed.nextImage >= owed.imageOwed.size())
+        EndStage1();
+}
+
+void ResourceManager::FinishStage1()
+{
+    if (!owed.active)
+        return;
+    ReleaseWarmedStage1Reserve();
+    // The frames wait for this: every core decodes.
+    decodeQueue.SetWorkerLimit(0);
+    RequestImageDecodes(owed.nextImage, owed.imageOwed.size());
+    for (; owed.nextImage < owed.imageOwed.size(); ++owed.nextImage)
+        LoadOwedImage(owed.nextImage);
+    LoadOwedFonts();
+    EndStage1();
+}
+
+void ResourceManager::LoadOwedImage(std::size_t index)
+{
+    if (index >= owed.imageOwed.size() || !owed.imageOwed[index])
+        return;
+    owed.imageOwed[index] = false;
+    // What the first frame asks for does not wait for the reserve's warming to end.
+    loadingStartUpImages = true;
+    LoadImage(PendingImages[index], owed.warmedReleased ? stage1Reserve.get() : nullptr);
+    loadingStartUpImages = false;
+}
+
+void ResourceManager::ReleaseWarmedStage1Reserve()
+{
+    if (owed.warmedReleased)
+        return;
+    owed.warmedReleased = true;
+    if (stage1Reserve)
+        stage1Reserve->ReleaseWarmed();
+}
+
+void ResourceManager::LoadOwedImagesNamed(const std::string& name)
+{
+    for (std::size_t i = 0; i < owed.imageOwed.size(); ++i)
+        if (owed.imageOwed[i] && PendingImages[i].name == name)
+            LoadOwedImage(i);
+}
+
+void ResourceManager::LoadOwedFont(std::size_t index)
+{
+    // The shadowing test reads the pending list while a font loads: a copy.
+    const FontRecord record = PendingFonts[index];
+    LoadFont(record);
+}
+
+void ResourceManager::LoadOwedFonts()
+{
+    for (; owed.nextFont < PendingFonts.size(); ++owed.nextFont)
+        LoadOwedFont(owed.nextFont);
+}
+
+void ResourceManager::EndStage1()
+{
+    owed.active = false;
+    owed.imageOwed.clear();
+    PendingFonts.clear();
+    stage1Reserve.reset();
+    decodeQueue.SetWorkerLimit(0);
+    ReportSkippedImages();
+}
+
 void ResourceManager::LoadStage2(Coordinator& coordinator)
 {
+    FinishStage1();
     LoadImageRange(Stage1ImageEnd, Stage2ImageEnd);
     LoadSoundRange(coordinator, Stage1SoundEnd, ListEnd);
     PendingSounds.clear();
@@ -174,6 +322,7 @@ void ResourceManager::LoadStage3(Coordinator& coordinator)
 
 void ResourceManager::ReloadAll(Coordinator& coordinator)
 {
+    FinishStage1();
     ReserveLoadedLists();
     LoadImageRange(0, ListEnd);
     PendingImages.clear();
@@ -329,7 +478,7 @@ void ResourceManager::LoadImage(ImageRecord record, HeapReserve* reserve)
         texture = CreateTexture(record.path, width, height, reserve);
     if (texture == 0)
         Log("Image could not be loaded: " + record.path);
-    residency.Track(texture, record.path);
+    residency.Track(texture, record.path, !loadingStartUpImages);
     textures.emplace(record.name, TextureInfo{texture, static_cast<float>(width) * 0.5f,
                                               static_cast<float>(height) * 0.5f});
     record.name = fileName;

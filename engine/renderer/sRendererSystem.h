@@ -124,6 +124,8 @@ public:
     // What the last frame's lit draws did with the light cache: worked out their own light (None),
     // drew the cache and read it (Draw), or read it as it was (Read).
     LightCache::Use LightCacheUse() const { return lightCacheRead ? lightCacheUse : LightCache::Use::None; }
+    // Whether the light cache's picture is held now.
+    bool LightCacheHeld() const { return lightCache.Texture() != 0; }
     // How many tiles of the light cache the last frame drew.
     int LightCacheTilesDrawn() const
     {

@@ -172,7 +172,9 @@ void sRendererSystem::ConsiderLightCache()
     lightCacheRead = false;
     cacheTiles.clear();
     lightCacheUse = LightCache::Use::None;
-    if (drawPlainly || !useLightCache || !latticeValid)
+    // A scene without lights (a menu) lights nothing: it asks for no cache, and one that a level
+    // left behind goes once unread for a while.
+    if (drawPlainly || !useLightCache || !latticeValid || (spotLights.empty() && ambientLights.empty()))
         return;
     BuildLightKey();
     // The tiles a light reached or reaches now that changed since are drawn again; if lights

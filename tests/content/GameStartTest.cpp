@@ -2,11 +2,16 @@
 #include "support/game/TestGame.h"
 #include "support/game/content/WorkingDirectory.h"
 
+#include "support/GlTestContext.h"
+
 #include "engine/components/Identifier.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
+#include "engine/platform/ResourceManager.h"
+#include "engine/platform/WindowState.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "engine/systems/sIdentifierSystem.h"
+#include "game/flow/bLogoDisplay.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,7 +45,9 @@ TEST(GameStart, AFirstRunStartsIntoTheLogoSceneWithTheCursor)
     EXPECT_EQ(coordinator.GetComponent<Renderer>(cursor)->textureName, "Cursor");
     EXPECT_TRUE(game->platform.cursorHidden);
 
-    // Only the first resource stage is loaded at start: everything shown here must be in it.
+    // Only the first resource stage is loaded at start: everything shown here must be in it
+    // (a picture of a later stage would be the assert at the first frame's draw).
+    game->RunFrames(1);
     for (const Entity entity : coordinator.GetSystem<sRendererSystem>()->entities)
     {
         const Renderer* renderer = coordinator.GetComponent<Renderer>(entity);
@@ -108,4 +115,103 @@ TEST(GameStart, AMissingPrefabFileFallsBackToTheGamesOwnWithOneBox)
     EXPECT_THAT(box, testing::HasSubstr("\"Resources/Gone_Prefab.json\" named by \"PrefabJSON\""));
     EXPECT_THAT(box, testing::HasSubstr("config.json does not exist"));
     EXPECT_THAT(box, testing::HasSubstr("uses \"Resources/Prefab.json\" instead"));
+}
+
+// The first frame waits only for what the logo draws: when its picture is shown, the first
+// stage's other pictures and its fonts are still to come. They follow over the next frames, and
+// the main menu finds all of them whether the logo runs its time or a key skips it at once.
+namespace
+{
+struct FirstShow
+{
+    int shown = 0;
+    std::size_t textures = 0;
+    std::size_t fonts = 0;
+    bool owed = false;
+};
+FirstShow firstShow;
+
+// The renderer shows each frame as the next one begins to draw: the first show is of an empty
+// buffer, the second of the first drawn frame.
+void NoteFirstShow(GLFWwindow*)
+{
+    if (++firstShow.shown != 2)
+        return;
+    const ResourceManager& resources = *ResourceManagerInstance();
+    firstShow.textures = resources.Textures().size();
+    firstShow.fonts = resources.Fonts().size();
+    firstShow.owed = resources.Stage1Owed();
+}
+
+// The names of the first stage's images and fonts, as the scan listed them.
+std::vector<std::string> FirstStageImages(const ResourceManager& resources)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < resources.PendingImages.size() && i < 92; ++i)
+        names.push_back(resources.PendingImages[i].name);
+    return names;
+}
+
+void ExpectTheWholeFirstStage(const ResourceManager& resources, const std::vector<std::string>& images,
+                              std::size_t fonts)
+{
+    EXPECT_FALSE(resources.Stage1Owed());
+    for (const std::string& name : images)
+        EXPECT_EQ(resources.Textures().count(name), 1u) << name;
+    EXPECT_EQ(resources.Fonts().size(), fonts);
+}
+}
+
+TEST(GameStart, TheLogoIsShownBeforeTheRestOfTheFirstStageAndTheMenuFindsAllOfIt)
+{
+    WorkingDirectory inBuild(DUSKVANE_BUILD_DIR);
+    constexpr int SpaceKey = 32;
+    const std::size_t fonts = std::distance(std::filesystem::directory_iterator("Resources/fonts"),
+                                            std::filesystem::directory_iterator());
+    ASSERT_GT(fonts, 0u);
+    for (const bool skipAtOnce : {false, true})
+    {
+        SCOPED_TRACE(skipAtOnce ? "a key as soon as the logo listens" : "the logo's own time");
+        const auto game = TestGame::WithSettings("{}");
+        ResourceManager& resources = game->coordinator->ResourceManager;
+        const std::vector<std::string> images = FirstStageImages(resources);
+        ASSERT_GT(images.size(), 50u) << "the generated assets are missing";
+        game->RasteriseSmall();
+        firstShow = {};
+        WindowState::window = GlTestContext::Get().Window();
+        WindowState::showLastFrame = NoteFirstShow;
+
+        game->RunFrames(2);
+        ASSERT_EQ(firstShow.shown, 2);
+        EXPECT_TRUE(firstShow.owed);
+        EXPECT_EQ(firstShow.fonts, 0u);
+        // The logo, its background and the cursor.
+        EXPECT_LE(firstShow.textures, 4u);
+        for (const char* drawn : {"Logo_Duskvane", "Fade_Overlay", "Cursor"})
+            EXPECT_EQ(resources.Textures().count(drawn), 1u) << drawn;
+
+        if (skipAtOnce)
+        {
+            // The logo ignores keys for its first tenth of a second (six frames here), fewer
+            // frames than the rest of the stage takes (from the second frame's end, four fonts
+            // one a frame, then 89 images at 16 a frame).
+            const auto logo = game->Behaviour<bLogoDisplay>("Logo");
+            ASSERT_NE(logo, nullptr);
+            ASSERT_GT(game->RunFramesUntil([&] { return logo->LogoTimer >= 0.1f; }, 20), 0);
+            ASSERT_TRUE(resources.Stage1Owed());
+            game->Press(SpaceKey);
+        }
+        bool owedBeforeTheMenu = resources.Stage1Owed();
+        const int frames = game->RunFramesUntil(
+            [&] {
+                const bool menu = game->coordinator->CurrentScene == "Resources/mainMenu.json";
+                if (!menu)
+                    owedBeforeTheMenu = resources.Stage1Owed();
+                return menu;
+            },
+            600);
+        ASSERT_GT(frames, 0);
+        EXPECT_EQ(owedBeforeTheMenu, skipAtOnce);
+        ExpectTheWholeFirstStage(resources, images, fonts);
+    }
 }

@@ -1,8 +1,10 @@
-// Its own test program, so that the peak resident size it reads is that of a fresh process that
-// did nothing but start the game and load every stage.
+// Each case runs in a fresh process of its own (see tests/CMakeLists.txt), so that the resident
+// size it reads is that of a process that did nothing but what the case does.
 #include "engine/platform/ResourceManager.h"
+#include "support/game/LevelGame.h"
 #include "support/game/TestGame.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +19,14 @@ namespace
 // Every picture of the game decoded at once is most of this. The full credits roll (900 by 2907)
 // and the fifth How to Play page added 8.4 MB of pixels to the 256 MB this bound held before.
 constexpr long MostResidentKilobytes = 272 * 1024;
+
+// As a player meets the game: the main menu, and the busiest level entered from the level select,
+// at most these. The game holds about 156 MB and 237 MB there at 1920 by 1080 (this process a
+// little more; docs/ARCHITECTURE.md has the table). The margin of 12 MB or so takes the drift of
+// the driver's own memory between machines and versions, while a stage the scene does not draw
+// (the credits and the How to Play pages are 28 MB) crosses it.
+constexpr long MostInTheMenuKilobytes = 170 * 1024;
+constexpr long MostInTheBusiestLevelKilobytes = 250 * 1024;
 
 // A "VmHWM:" (peak) or "VmRSS:" (now) line of /proc/self/status, in kilobytes.
 long StatusKilobytes(const std::string& field)
@@ -77,4 +87,56 @@ TEST(ResidentMemory, TheGameWithEveryStageLoadedStaysUnder272Megabytes)
     GTEST_SKIP() << "under a sanitizer the resident size is mostly its shadow memory";
 #endif
     EXPECT_LT(peak, MostResidentKilobytes) << "peak resident size " << peak << " kB, now " << now << " kB";
+}
+
+namespace
+{
+// Frames as the game runs them: each finished before the next, as the buffer swap finishes it
+// (a hidden test window has no swap, and the driver would queue the frames' drawing unbounded).
+void RunFinishedFrames(TestGame& game, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        game.RunFrames(1);
+        glFinish();
+    }
+}
+
+bool RunFinishedFramesUntilScene(TestGame& game, const std::string& scene)
+{
+    for (int i = 0; i < 600 && game.coordinator->CurrentScene != scene; ++i)
+        RunFinishedFrames(game, 1);
+    return game.coordinator->CurrentScene == scene;
+}
+}
+
+// The way a player goes into the busiest level: past the logo to the main menu, Continue to the
+// level select, and a click on the Town Hall, ten seconds of whose play are run.
+TEST(ResidentMemory, TheMenuAndTheBusiestLevelHoldOnlyWhatTheirScenesDraw)
+{
+    InBuildFolder buildFolder;
+    ASSERT_GT(FilesBelow("Resources/images", ".png"), 200u) << "the generated assets are missing";
+    constexpr int SpaceKey = 32;
+    const auto game = StartFrontEnd("Resources/LogoScene.json", ProgressUpTo(3, true));
+    RunFinishedFrames(*game, 10);
+    game->Tap(SpaceKey);
+    ASSERT_TRUE(RunFinishedFramesUntilScene(*game, "Resources/mainMenu.json"));
+    RunFinishedFrames(*game, 120);
+    const long menu = StatusKilobytes("VmRSS:");
+
+    ClickOn(*game, "Continue_Button");
+    ASSERT_TRUE(RunFinishedFramesUntilScene(*game, "Resources/LevelSelect.json"));
+    RunFinishedFrames(*game, 120);
+    ClickOn(*game, std::string(Levels[3].name) + "_Button");
+    ASSERT_TRUE(RunFinishedFramesUntilScene(*game, Levels[3].file));
+    RunFinishedFrames(*game, 600);
+    const long level = StatusKilobytes("VmRSS:");
+
+    RecordProperty("MenuResidentKilobytes", std::to_string(menu));
+    RecordProperty("LevelResidentKilobytes", std::to_string(level));
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under a sanitizer the resident size is mostly its shadow memory";
+#endif
+    EXPECT_LT(menu, MostInTheMenuKilobytes) << "resident size in the main menu " << menu << " kB";
+    EXPECT_LT(level, MostInTheBusiestLevelKilobytes) << "resident size in the Town Hall " << level << " kB";
 }

@@ -260,7 +260,7 @@ std::vector<unsigned char> Texels(std::uint32_t texture)
 }
 }
 
-TEST_F(ResourceStages, ALeftSceneGivesBackTheImagesItNeitherDrewNorLoaded)
+TEST_F(ResourceStages, ALeftSceneGivesBackTheImagesItNeitherDrewNorNamed)
 {
     WriteImagesAndSounds(3, 0);
     TempWorkingFolder::WritePng("Resources/images/G/S/img000.png", 3, 2, 0x20406080u);
@@ -269,10 +269,7 @@ TEST_F(ResourceStages, ALeftSceneGivesBackTheImagesItNeitherDrewNorLoaded)
     const std::uint32_t shown = Resources().GetTexture("img000").texture;
     const std::vector<unsigned char> picture = Texels(shown);
 
-    // Everything was loaded in the scene being left: nothing goes.
-    EXPECT_EQ(Resources().SceneLeft(), 0u);
-
-    // The next scene draws one of the three.
+    // The first scene draws one of the three (the start-up stage is not held by its loading).
     EXPECT_EQ(Resources().TextureToDraw(shown, false), shown);
     EXPECT_EQ(Resources().SceneLeft(), 2u);
     EXPECT_FALSE(Resources().ImageReleased("img000"));
@@ -303,12 +300,35 @@ TEST_F(ResourceStages, ALeftSceneGivesBackTheImagesItNeitherDrewNorLoaded)
     EXPECT_EQ(GlTestContext::TakeError(), static_cast<unsigned>(GL_NO_ERROR));
 }
 
+TEST_F(ResourceStages, TheStartUpStageStaysWhereDrawnOrNamedWhileALaterStageIsHeldForTheSceneItWasLoadedFor)
+{
+    // Stage one takes the first 92 images, stage two the rest.
+    WriteImagesAndSounds(100, 0);
+    ScanAssets(Resources());
+    Resources().InitSoundAndLoad(*coordinator);
+    Resources().TextureToDraw(Resources().GetTexture("img000").texture, false);
+    Resources().KeepImage("img001");
+    // A transition loads stage two for the scene to come.
+    Resources().LoadStage2(*coordinator);
+    EXPECT_EQ(Resources().SceneLeft(), 90u);
+    EXPECT_FALSE(Resources().ImageReleased("img000"));
+    EXPECT_FALSE(Resources().ImageReleased("img001"));
+    EXPECT_TRUE(Resources().ImageReleased("img002"));
+    EXPECT_TRUE(Resources().ImageReleased("img091"));
+    EXPECT_FALSE(Resources().ImageReleased("img092"));
+    EXPECT_FALSE(Resources().ImageReleased("img099"));
+    // The next scene draws none of them: what it held goes as it is left.
+    EXPECT_EQ(Resources().SceneLeft(), 10u);
+}
+
 TEST_F(ResourceStages, ALevelsPicturesWaitThroughTheMenusUntilALevelLeavesThemOut)
 {
     WriteImagesAndSounds(3, 0);
     ScanAssets(Resources());
     Resources().InitSoundAndLoad(*coordinator);
     const auto texture = [&](int index) { return Resources().GetTexture(Numbered("img%03d", index)).texture; };
+    for (int i = 0; i < 3; ++i)
+        Resources().TextureToDraw(texture(i), false);
     Resources().SceneLeft();
 
     // A level draws two of them.

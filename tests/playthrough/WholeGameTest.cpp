@@ -108,6 +108,13 @@ TEST(WholeGame, FromTheLogoThroughEveryLevelToTheCreditsWithProgressKeptAcrossAR
         const auto game = StartFrontEnd(Logo, {{"Allow Cheats", "true"}});
         game->RasteriseSmall();
         ASSERT_NO_FATAL_FAILURE(PassTheLogo(*game));
+        // The start-up pictures the menu neither draws nor names have given their memory back;
+        // its hidden settings page and dialogs have not, so showing one reads no file.
+        const ResourceManager& resources = game->coordinator->ResourceManager;
+        EXPECT_TRUE(resources.ImageReleased("Credits_Roll"));
+        EXPECT_TRUE(resources.ImageReleased("HTP_Page1"));
+        EXPECT_FALSE(resources.ImageReleased("Settings_Page"));
+        EXPECT_FALSE(resources.ImageReleased("Confirm_NewGame"));
         ClickOn(*game, "NewGame_Button");
         game->RunFrames(1);
         ClickOn(*game, "NewGame_Yes_Button");

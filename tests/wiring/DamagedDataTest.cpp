@@ -1,5 +1,7 @@
+#include "engine/platform/ResourceManager.h"
 #include "engine/platform/native/MessageBox.h"
 #include "support/AssertCapture.h"
+#include "support/BoxRecorder.h"
 #include "support/TempWorkingFolder.h"
 #include "support/game/TestGame.h"
 
@@ -192,4 +194,32 @@ TEST(DamagedData, EveryBoxNamesTheFileAndWhatIsWrongBelowItsOwnFirstLine)
                   game->RunFrames(2);
               }),
               "");
+}
+
+// Start-up leaves the first stage's pictures that the first scene does not draw for the frames
+// after the first: one that cannot be used is still named in the one box, and keeps its key.
+TEST(DamagedData, AFirstStageImageTheFirstSceneDoesNotDrawIsNamedInOneBoxOnceLoaded)
+{
+    TempWorkingFolder folder;
+    CopyFromBuild("Resources/shaders/All/All.vert");
+    CopyFromBuild("Resources/shaders/All/All.frag");
+    TempWorkingFolder::WritePng("Resources/images/G/S/Cursor.png", 2, 2);
+    TempWorkingFolder::WritePng("Resources/images/G/S/Crate.png", 2, 2);
+    // A JPEG under a PNG name.
+    TempWorkingFolder::WriteText("Resources/images/G/S/Jpeg.png", std::string("\xFF\xD8\xFF\xC4\x00\x05\x00\xFF\xFF\xFF", 10));
+    WriteScene({Sprite("Crate", "Crate")});
+    WritePrefabs();
+
+    BoxRecorder shown;
+    const std::unique_ptr<TestGame> game = TestGame::WithSettings(TestGame::SettingsFor(Scene, Prefabs));
+    ResourceManager& resources = game->coordinator->ResourceManager;
+    ASSERT_GT(game->RunFramesUntil([&] { return !resources.Stage1Owed(); }, 20), 0);
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].first, "ASSET ERROR");
+    EXPECT_THAT(shown.boxes[0].second, testing::StartsWith("IMAGES SKIPPED\n"));
+    EXPECT_THAT(shown.boxes[0].second, HasSubstr("\nImage Resources/images/G/S/Jpeg.png is not a PNG image\n"));
+    EXPECT_EQ(resources.Textures().count("Jpeg"), 1u);
+    EXPECT_EQ(resources.GetTexture("Jpeg").texture, 0u);
+    game->RunFrames(2);
+    EXPECT_EQ(shown.boxes.size(), 1u);
 }

@@ -208,6 +208,19 @@ protected:
 };
 }
 
+TEST_F(Tailoring, ASceneWithoutLightsKeepsNoLightCache)
+{
+    // Lit pictures and walls, but no lamp: the cache would hold no light.
+    for (int i = 0; i < 10; ++i)
+        world->Sprite("White", {Uniform(0, 1920), Uniform(0, 1080)}, {60, 40}, 1);
+    world->Wall({960, 540}, {200, 10});
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    for (int frame = 0; frame < 2 * LightCache::StillFramesBeforeDrawing; ++frame)
+        FrameLooksPlain(LightCache::Use::None, "still frame " + std::to_string(frame));
+    EXPECT_FALSE(world->renderer->LightCacheHeld());
+}
+
 TEST_F(Tailoring, LitScenesLookTheSameDrawnPlainly)
 {
     BuildScene(Under::Nothing);
