@@ -337,6 +337,8 @@ TEST(AllocationTest, SteadyFramesOfAButtonAllocateNothing)
     TestGame game(TestGame::Fixture("scenes/screen/Buttons.json"), std::string(DUSKVANE_BUILD_DIR) + "/Resources/Prefab.json");
     game.RunFrames(2);
     Coordinator& coordinator = *game.coordinator;
+    // Start-up's loading goes on over the first frames (its decoders allocate on their threads).
+    ASSERT_GT(game.RunFramesUntil([&] { return !coordinator.ResourceManager.Stage1Owed(); }, 60), 0);
     const auto button = game.Behaviour<bUIButtonBehaviour>("Menu_Button");
     ASSERT_NE(button, nullptr);
     auto allocationsOf = [&](auto&& frames) {
