@@ -102,6 +102,9 @@ public:
     // Whether lit draws may read the light cache; off, they work their light out every frame and
     // draw otherwise as tailored. The picture is the same either way; tests compare the two.
     bool useLightCache = true;
+    // Whether a draw partly under later opaque rectangles is drawn only where they leave it
+    // showing (see CutCoveredParts); off, it is drawn whole. The picture is the same either way.
+    bool cutCoveredParts = true;
     std::vector<InstanceBatch> batches;
     std::vector<Entity> spotLights;
     std::vector<Entity> ambientLights;
@@ -194,6 +197,22 @@ private:
     };
     // Drops the draws (or a large sprite's tiles) that a later opaque rectangle paints over whole.
     void SkipHiddenRuns(Coordinator& coordinator);
+    // Walking the runs from the last back: the opaque rectangles of the runs after the one looked
+    // at (coverRectangles), and the tiled sprite being passed, whose tiles paint its rectangle
+    // together once all of them are passed.
+    struct CoverWalk
+    {
+        int tiledSprite = -1;
+        bool tiledSpriteCovers = false;
+        PixelBox tiledCover;
+    };
+    // Before a run is looked at: a tiled sprite whose tiles are all passed joins the covers.
+    void PassCoversBefore(const DrawRun& run, const Matrix3& toDevice, CoverWalk& walk);
+    // After a run drawn whole is looked at: its opaque rectangles (each of its quads that is one)
+    // join the covers.
+    void AddCoverOf(const DrawRun& run, const Matrix3& toDevice);
+    // Draws partly under later opaque rectangles are cut (by scissors) to the parts left showing.
+    void CutCoveredParts(Coordinator& coordinator);
     // Whether the draw paints every pixel of a screen-aligned box with an opaque picture, and the box.
     bool OpaqueRectangle(const DrawRun& run, const Matrix3& toDevice, PixelBox& box);
     // Where a vertex of the frame lands in window pixels, and the box of a stretch of them.
@@ -362,6 +381,10 @@ private:
     std::vector<unsigned char> filledCells;
     // The opaque rectangles of the draws after the one being looked at (see SkipHiddenRuns).
     std::vector<PixelBox> coverRectangles;
+    // The runs cut to their showing parts, and the parts of the one being cut (see CutCoveredParts).
+    std::vector<DrawRun> cutRuns;
+    std::vector<std::array<int, 4>> showingParts;
+    std::vector<std::array<int, 4>> partsLeft;
     // While joining tiles: the runs that end where the row being joined begins, those the row
     // reaches up, and the row's own runs.
     std::vector<std::size_t> reachingRow;

@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -12,7 +13,14 @@
 
 // Which parts of the frame's sprites are drawn at all: a sprite over more than a tile of the
 // screen tile by tile (each lit tile with its own lights), no tile where its picture is clear,
-// no draw a later opaque rectangle paints over, and neighbouring tiles alike joined again.
+// no draw a later opaque rectangle paints over (nor the part of one it paints over), and
+// neighbouring tiles alike joined again.
+
+namespace
+{
+// The opaque rectangles kept while walking the runs back (see SkipHiddenRuns).
+constexpr std::size_t MostCoverRectangles = 16;
+}
 
 int sRendererSystem::TileGridStart(int from, int origin)
 {
@@ -316,6 +324,43 @@ sRendererSystem::PixelBox sRendererSystem::PixelBoxOf(int first, int count, cons
     return box;
 }
 
+void sRendererSystem::PassCoversBefore(const DrawRun& run, const Matrix3& toDevice, CoverWalk& walk)
+{
+    if (walk.tiledSprite >= 0 && !(run.scissored && run.first == walk.tiledSprite))
+    {
+        if (walk.tiledSpriteCovers && coverRectangles.size() < MostCoverRectangles)
+            coverRectangles.push_back(walk.tiledCover);
+        walk.tiledSprite = -1;
+    }
+    if (run.scissored && run.first != walk.tiledSprite)
+    {
+        const PixelBox screen{static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
+                              static_cast<float>(viewport[0] + viewport[2]), static_cast<float>(viewport[1] + viewport[3])};
+        walk.tiledSprite = run.first;
+        walk.tiledSpriteCovers = OpaqueRectangle(run, toDevice, walk.tiledCover);
+        walk.tiledCover = {std::max(walk.tiledCover.minX, screen.minX), std::max(walk.tiledCover.minY, screen.minY),
+                           std::min(walk.tiledCover.maxX, screen.maxX), std::min(walk.tiledCover.maxY, screen.maxY)};
+    }
+}
+
+void sRendererSystem::AddCoverOf(const DrawRun& run, const Matrix3& toDevice)
+{
+    // Neighbours alike share a run (rooms with the same floor): each of its quads may be a
+    // rectangle of its own.
+    if (run.scissored || run.kind != DrawRun::Sprites || run.count % 6 != 0 || !(run.state.opacity >= 1.0f) ||
+        !TextureOpaque(run.state.texture))
+        return;
+    DrawRun quad = run;
+    quad.count = 6;
+    for (quad.first = run.first; quad.first < run.first + run.count && coverRectangles.size() < MostCoverRectangles;
+         quad.first += 6)
+    {
+        PixelBox cover;
+        if (OpaqueRectangle(quad, toDevice, cover))
+            coverRectangles.push_back(cover);
+    }
+}
+
 void sRendererSystem::SkipHiddenRuns(Coordinator& coordinator)
 {
     // Draws come in layer order without the depth test, so a later opaque rectangle replaces every
@@ -323,17 +368,8 @@ void sRendererSystem::SkipHiddenRuns(Coordinator& coordinator)
     // the last draw back, each draw is dropped when a later rectangle holds it (with a pixel to
     // spare for the rounding of both), or else may hold the ones before it. A tiled sprite's tiles
     // paint its rectangle together, so it holds others only once all of them are passed.
-    constexpr std::size_t MostRectangles = 16;
     coverRectangles.clear();
-    const PixelBox screen{static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
-                          static_cast<float>(viewport[0] + viewport[2]), static_cast<float>(viewport[1] + viewport[3])};
-    auto keep = [&](const PixelBox& cover) {
-        if (coverRectangles.size() < MostRectangles)
-            coverRectangles.push_back(cover);
-    };
-    int tiledSprite = -1;
-    bool tiledSpriteCovers = false;
-    PixelBox tiledCover;
+    CoverWalk walk;
     for (std::size_t i = runs.size(); i-- > 0;)
     {
         DrawRun& run = runs[i];
@@ -341,19 +377,7 @@ void sRendererSystem::SkipHiddenRuns(Coordinator& coordinator)
             continue;
         const Matrix3& toDevice =
             run.state.bindToCamera != 0 ? coordinator.ScreenViewProjection : coordinator.WorldViewProjection;
-        if (tiledSprite >= 0 && !(run.scissored && run.first == tiledSprite))
-        {
-            if (tiledSpriteCovers)
-                keep(tiledCover);
-            tiledSprite = -1;
-        }
-        if (run.scissored && run.first != tiledSprite)
-        {
-            tiledSprite = run.first;
-            tiledSpriteCovers = OpaqueRectangle(run, toDevice, tiledCover);
-            tiledCover = {std::max(tiledCover.minX, screen.minX), std::max(tiledCover.minY, screen.minY),
-                          std::min(tiledCover.maxX, screen.maxX), std::min(tiledCover.maxY, screen.maxY)};
-        }
+        PassCoversBefore(run, toDevice, walk);
         if (run.count <= 0)
             continue;
         PixelBox drawn;
@@ -371,11 +395,120 @@ void sRendererSystem::SkipHiddenRuns(Coordinator& coordinator)
         });
         if (hidden)
             run.count = 0;
-        else if (!run.scissored)
-        {
-            PixelBox cover;
-            if (OpaqueRectangle(run, toDevice, cover))
-                keep(cover);
-        }
+        else
+            AddCoverOf(run, toDevice);
     }
+}
+
+void sRendererSystem::CutCoveredParts(Coordinator& coordinator)
+{
+    // As SkipHiddenRuns, from the last draw back; a draw that later opaque rectangles hide in part
+    // is drawn only in the parts they leave showing, each a scissor within what it drew before.
+    // What a rectangle paints is taken a pixel in from its edges (for the rounding of both draws)
+    // and then in to the rasteriser's blocks of four pixels, so that no block is shaded for two
+    // parts. A cut that would leave out less than a tile's worth of pixels, or make more than
+    // MostParts parts, is not made: each part is a draw of its own.
+    constexpr int Block = 4;
+    constexpr std::size_t MostParts = 24;
+    constexpr long long LeastCut = static_cast<long long>(TilePixels) * TilePixels;
+    if (!cutCoveredParts || depthTested || viewport[2] <= 0 || viewport[3] <= 0)
+        return;
+    auto blockUp = [](float edge, int origin) {
+        return origin + static_cast<int>(std::ceil((edge - static_cast<float>(origin)) / Block)) * Block;
+    };
+    auto blockDown = [](float edge, int origin) {
+        return origin + static_cast<int>(std::floor((edge - static_cast<float>(origin)) / Block)) * Block;
+    };
+    auto area = [](const std::array<int, 4>& part) {
+        return static_cast<long long>(part[2] - part[0]) * static_cast<long long>(part[3] - part[1]);
+    };
+    const int rowOrigin = tileGridY % Block;
+    coverRectangles.clear();
+    cutRuns.clear();
+    CoverWalk walk;
+    for (std::size_t i = runs.size(); i-- > 0;)
+    {
+        const DrawRun& run = runs[i];
+        if (run.kind != DrawRun::Sprites)
+        {
+            cutRuns.push_back(run);
+            continue;
+        }
+        const Matrix3& toDevice =
+            run.state.bindToCamera != 0 ? coordinator.ScreenViewProjection : coordinator.WorldViewProjection;
+        PassCoversBefore(run, toDevice, walk);
+        if (run.count <= 0)
+        {
+            cutRuns.push_back(run);
+            continue;
+        }
+        // The pixels the draw may touch, as x0, y0, x1, y1.
+        std::array<int, 4> drawn{};
+        if (run.scissored)
+            drawn = {run.scissor[0], run.scissor[1], run.scissor[0] + run.scissor[2], run.scissor[1] + run.scissor[3]};
+        else
+        {
+            const PixelBox box = PixelBoxOf(run.first, run.count, toDevice);
+            if (!(std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) && std::isfinite(box.maxY)))
+            {
+                cutRuns.push_back(run);
+                continue;
+            }
+            drawn = {std::max(viewport[0], static_cast<int>(std::max(std::floor(box.minX) - 1.0f, -1.0e9f))),
+                     std::max(viewport[1], static_cast<int>(std::max(std::floor(box.minY) - 1.0f, -1.0e9f))),
+                     std::min(viewport[0] + viewport[2], static_cast<int>(std::min(std::ceil(box.maxX) + 1.0f, 1.0e9f))),
+                     std::min(viewport[1] + viewport[3], static_cast<int>(std::min(std::ceil(box.maxY) + 1.0f, 1.0e9f)))};
+        }
+        showingParts.assign(1, drawn);
+        if (drawn[0] >= drawn[2] || drawn[1] >= drawn[3])
+            showingParts.clear();
+        for (const PixelBox& cover : coverRectangles)
+        {
+            const int x0 = blockUp(cover.minX + 1.0f, 0);
+            const int y0 = blockUp(cover.minY + 1.0f, rowOrigin);
+            const int x1 = blockDown(cover.maxX - 1.0f, 0);
+            const int y1 = blockDown(cover.maxY - 1.0f, rowOrigin);
+            if (x0 >= x1 || y0 >= y1)
+                continue;
+            partsLeft.clear();
+            for (const std::array<int, 4>& part : showingParts)
+            {
+                if (part[2] <= x0 || part[0] >= x1 || part[3] <= y0 || part[1] >= y1)
+                {
+                    partsLeft.push_back(part);
+                    continue;
+                }
+                // Below and above the cover, then beside it.
+                const int low = std::max(part[1], y0);
+                const int high = std::min(part[3], y1);
+                for (const std::array<int, 4>& piece : {std::array<int, 4>{part[0], part[1], part[2], low},
+                                                        std::array<int, 4>{part[0], high, part[2], part[3]},
+                                                        std::array<int, 4>{part[0], low, std::max(part[0], x0), high},
+                                                        std::array<int, 4>{std::min(part[2], x1), low, part[2], high}})
+                    if (piece[0] < piece[2] && piece[1] < piece[3])
+                        partsLeft.push_back(piece);
+            }
+            if (partsLeft.size() <= MostParts)
+                showingParts.swap(partsLeft);
+        }
+        long long left = 0;
+        for (const std::array<int, 4>& part : showingParts)
+            left += area(part);
+        if (area(drawn) - left < LeastCut)
+            cutRuns.push_back(run);
+        else
+            for (std::size_t part = showingParts.size(); part-- > 0;)
+            {
+                DrawRun piece = run;
+                piece.scissored = true;
+                piece.scissor[0] = showingParts[part][0];
+                piece.scissor[1] = showingParts[part][1];
+                piece.scissor[2] = showingParts[part][2] - showingParts[part][0];
+                piece.scissor[3] = showingParts[part][3] - showingParts[part][1];
+                cutRuns.push_back(piece);
+            }
+        AddCoverOf(run, toDevice);
+    }
+    std::reverse(cutRuns.begin(), cutRuns.end());
+    runs.swap(cutRuns);
 }

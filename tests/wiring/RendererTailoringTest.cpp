@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <cstdlib>
 #include <memory>
@@ -226,6 +227,51 @@ TEST_F(Tailoring, AGroundOverTheWholeViewLooksTheSameUncleared)
 {
     BuildScene(Under::Ground);
     CompareAtTwoZooms();
+}
+
+// Draws partly under the opaque rooms (the ground, the floor's tiles) are drawn only where the rooms
+// leave them showing, whether they work their light out or read it from the cache: the frame
+// writes fewer fragments than with every draw made whole, and the picture is the same to the bit.
+TEST_F(Tailoring, DrawsPartlyUnderOpaqueRoomsAreShadedOnlyWhereTheyShow)
+{
+    BuildScene(Under::Ground);
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    GLuint query = 0;
+    glCreateQueries(GL_SAMPLES_PASSED, 1, &query);
+    auto drawCounting = [&](bool cut, std::uint64_t& written) {
+        world->renderer->cutCoveredParts = cut;
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        const std::vector<unsigned char> picture = Draw(false);
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
+        written = samples;
+        return picture;
+    };
+    int cacheFrames = 0;
+    for (int frame = 1; frame <= LightCache::StillFramesBeforeDrawing + 2; ++frame)
+    {
+        std::uint64_t cutWritten = 0;
+        std::uint64_t wholeWritten = 0;
+        const std::vector<unsigned char> cut = drawCounting(true, cutWritten);
+        const LightCache::Use use = world->renderer->LightCacheUse();
+        const std::vector<unsigned char> whole = drawCounting(false, wholeWritten);
+        int largest = 0;
+        EXPECT_EQ(Differing(cut, whole, largest), 0) << "frame " << frame << ", largest difference " << largest;
+        EXPECT_EQ(Differing(cut, Draw(true), largest), 0) << "frame " << frame << " against the plain picture";
+        EXPECT_LE(cutWritten, wholeWritten) << "frame " << frame;
+        // Read from the cache, the ground and the floor are drawn whole, not tile by tile: the
+        // largest room alone hides some 14 000 pixels of each.
+        if (use != LightCache::Use::None)
+        {
+            ++cacheFrames;
+            EXPECT_LT(cutWritten + 20000, wholeWritten) << "frame " << frame;
+        }
+    }
+    EXPECT_GE(cacheFrames, 2);
+    glDeleteQueries(1, &query);
+    world->renderer->cutCoveredParts = true;
 }
 
 // Once the lattice and the walls have stayed the same for a while the light cache is drawn, and
