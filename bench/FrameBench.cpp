@@ -4,12 +4,14 @@
 // swaps the buffers just before it draws), beside the floor of what the machine can draw: one
 // full-screen textured quad, cleared and swapped by the same program. Rounds take turns over the
 // kinds of frame; each gives the median of its frames, and the counters give the median of the
-// rounds in milliseconds and the logo scene's frame over the floor's. The fixture is timed three
+// rounds in milliseconds and the logo scene's and the fixture's frames over the floor's. The fixture is timed three
 // ways: standing still, with the camera panning, which brings new ground into view, and with a
 // lamp flickering, which has every frame light again what that lamp lights (the counters
 // "*_cached" give the share of the fixture's frames whose lit draws read the light cache).
-// Run under Xvfb from a Release build folder (the game's assets are read from it):
-//   xvfb-run -a -s "-screen 0 1920x1080x24" ./bench/bench_FrameBench
+// TownHall times the real Town Hall at its busiest beside the floor at three window sizes.
+// Run under Xvfb, on a screen as large as the largest size, from a Release build folder (the
+// game's assets are read from it):
+//   xvfb-run -a -s "-screen 0 3840x2160x24" ./bench/bench_FrameBench
 #include "engine/components/Lighting.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
@@ -20,6 +22,8 @@
 #include "engine/platform/audio/AudioOutputMode.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/GameServices.h"
+
+#include "bench/BusiestLevel.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -101,7 +105,10 @@ public:
 
     void Draw() const
     {
-        glViewport(0, 0, WindowState::width, WindowState::height);
+        int width = 0;
+        int height = 0;
+        glfwGetFramebufferSize(WindowState::window, &width, &height);
+        glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -229,6 +236,12 @@ struct Stage
     }
 };
 
+Stage& TheStage()
+{
+    static Stage stage;
+    return stage;
+}
+
 // Frames of one kind, swap to swap, after a few to settle; the median in milliseconds. Each
 // frame ends with, or (a game's) starts its drawing with, a buffer swap.
 template <class Draw>
@@ -262,7 +275,7 @@ int FrameRounds()
 
 void Frames(benchmark::State& state)
 {
-    static Stage stage;
+    Stage& stage = TheStage();
     if (!stage.problem.empty())
     {
         state.SkipWithError(stage.problem.c_str());
@@ -285,23 +298,24 @@ void Frames(benchmark::State& state)
         int cached = 0;
     };
     Kind kinds[] = {
-        {"floor", [] {
+        {"floor", [&] {
              stage.floor->Draw();
              glfwSwapBuffers(WindowState::window);
          }},
-        {"logo", [] { stage.logo->Frame(); }},
-        {"level", [] { stage.level->Frame(); }, true},
-        {"panning", [] {
+        {"logo", [&] { stage.logo->Frame(); }},
+        {"level", [&] { stage.level->Frame(); }, true},
+        {"panning", [&] {
              stage.level->Pan();
              stage.level->Frame();
          }, true},
-        {"flickering", [] {
+        {"flickering", [&] {
              stage.level->Flicker();
              stage.level->Frame();
          }, true},
     };
     constexpr int KindCount = static_cast<int>(std::size(kinds));
     std::vector<double> ratios;
+    std::vector<double> levelRatios;
     // DUSKVANE_FRAME_ONLY (a kind's name) runs one alone, for profiling.
     const char* only = std::getenv("DUSKVANE_FRAME_ONLY");
     int round = 0;
@@ -326,6 +340,8 @@ void Frames(benchmark::State& state)
         ++round;
         if (!kinds[0].medians.empty() && !kinds[1].medians.empty())
             ratios.push_back(kinds[1].medians.back() / kinds[0].medians.back());
+        if (!kinds[0].medians.empty() && !kinds[2].medians.empty())
+            levelRatios.push_back(kinds[2].medians.back() / kinds[0].medians.back());
     }
     for (const Kind& kind : kinds)
     {
@@ -335,6 +351,119 @@ void Frames(benchmark::State& state)
                 kind.counted > 0 ? static_cast<double>(kind.cached) / kind.counted : 0.0;
     }
     state.counters["logo_over_floor"] = Median(ratios);
+    state.counters["level_over_floor"] = Median(levelRatios);
 }
 BENCHMARK(Frames)->Iterations(FrameRounds())->Unit(benchmark::kMillisecond);
+
+// The window's framebuffer at a size, once the X server has resized it (two seconds at most).
+bool ResizeWindow(int width, int height)
+{
+    glfwSetWindowSize(WindowState::window, width, height);
+    for (int tries = 0; tries < 200; ++tries)
+    {
+        glfwPollEvents();
+        int shownWidth = 0;
+        int shownHeight = 0;
+        glfwGetFramebufferSize(WindowState::window, &shownWidth, &shownHeight);
+        if (shownWidth == width && shownHeight == height)
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// The Town Hall at its busiest (bench/BusiestLevel.h: LevelBench's battle, played on as it is
+// timed) beside the floor, at three window sizes. Rounds take turns over the sizes and kinds of
+// frame, the window resized before each; the counters give per size the medians of the rounds in
+// milliseconds, what the level costs over the floor (level - floor), that as a multiple of the
+// same at 1920 by 1080 ("_growth"), and the median of the rounds' level over floor.
+void TownHall(benchmark::State& state)
+{
+    Stage& stage = TheStage();
+    if (!stage.problem.empty())
+    {
+        state.SkipWithError(stage.problem.c_str());
+        return;
+    }
+    const std::string level = "Resources/Level_TownHall.json";
+    if (!fs::exists(level))
+    {
+        state.SkipWithError("no Town Hall in the build folder");
+        return;
+    }
+    // Made and ended here: its behaviours' ends touch the game's statics, which are gone by the
+    // time the stage is.
+    const std::unique_ptr<busiest::Game> townHall = busiest::LevelGame(stage.folder, level);
+    busiest::Battle battle(*townHall);
+    busiest::PlayToBusiest(*townHall, battle);
+    struct Size
+    {
+        int width;
+        int height;
+        const char* name;
+    };
+    const Size sizes[] = {{1920, 1080, "1080"}, {2560, 1440, "1440"}, {3840, 2160, "2160"}};
+    struct Kind
+    {
+        const Size* size;
+        bool floor;
+        std::vector<double> medians;
+    };
+    std::vector<Kind> kinds;
+    for (const Size& size : sizes)
+    {
+        kinds.push_back({&size, true, {}});
+        kinds.push_back({&size, false, {}});
+    }
+    const int frames = FromEnvironment("DUSKVANE_FRAMES", 15);
+    std::vector<double> ratios[std::size(sizes)];
+    int round = 0;
+    for (auto _ : state)
+    {
+        for (std::size_t turn = 0; turn < kinds.size(); ++turn)
+        {
+            Kind& kind = kinds[(static_cast<std::size_t>(round) + turn) % kinds.size()];
+            if (!ResizeWindow(kind.size->width, kind.size->height))
+            {
+                state.SkipWithError("the window cannot take the size (run under Xvfb at 3840x2160)");
+                return;
+            }
+            // A few more frames than the settling: the level's light cache is drawn again after a
+            // resize once the view has stayed the same for eight frames.
+            for (int i = 0; i < LightCache::StillFramesBeforeDrawing; ++i)
+                battle.Frame();
+            kind.medians.push_back(MedianFrame(
+                [&] {
+                    if (kind.floor)
+                    {
+                        stage.floor->Draw();
+                        glfwSwapBuffers(WindowState::window);
+                    }
+                    else
+                        battle.Frame();
+                },
+                frames));
+        }
+        for (std::size_t s = 0; s < std::size(sizes); ++s)
+            ratios[s].push_back(kinds[2 * s + 1].medians.back() / kinds[2 * s].medians.back());
+        ++round;
+    }
+    ResizeWindow(1920, 1080);
+    double baseOver = 0.0;
+    for (std::size_t s = 0; s < std::size(sizes); ++s)
+    {
+        const std::string name = sizes[s].name;
+        const double floor = Median(kinds[2 * s].medians);
+        const double levelFrame = Median(kinds[2 * s + 1].medians);
+        const double over = levelFrame - floor;
+        if (s == 0)
+            baseOver = over;
+        state.counters["floor_" + name + "_ms"] = floor;
+        state.counters["level_" + name + "_ms"] = levelFrame;
+        state.counters["over_" + name + "_ms"] = over;
+        state.counters["over_" + name + "_growth"] = baseOver > 0.0 ? over / baseOver : 0.0;
+        state.counters["level_over_floor_" + name] = Median(ratios[s]);
+    }
+}
+BENCHMARK(TownHall)->Iterations(FrameRounds())->Unit(benchmark::kMillisecond);
 }

@@ -1,7 +1,8 @@
-// The four levels at their busiest, in a real 1920 by 1080 window on the software renderer:
-// every soldier made invulnerable with endless ammunition and explosives, every zombie made
-// invulnerable, roused and sent after the nearest soldier, and a grenade or molotov thrown every
-// 45 frames, so the squad shoots without pause while zombies claw at it and fire burns. After the
+// The four levels at their busiest (bench/BusiestLevel.h), in a real 1920 by 1080 window on the
+// software renderer: every soldier made invulnerable with endless ammunition and explosives, every
+// zombie made invulnerable, roused and sent after the nearest soldier, and a grenade or molotov
+// thrown every 45 frames, so the squad shoots without pause while zombies claw at it and fire
+// burns. After the
 // crowd has closed in, each frame is measured twice over: the systems' updates without the
 // drawing (input to fonts, then the frame's pause and destroy queues; targets 2 ms; on the clock
 // and as the main thread's processor time, after the last frame's drawing has ended), and the whole
@@ -15,23 +16,12 @@
 // Run under Xvfb from a Release build folder (the game's assets are read from it):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./bench/bench_LevelBench
 // DUSKVANE_BUSY_FRAMES sets the measured frames per level (default 240).
-#include "engine/components/Transform.h"
+#include "bench/BusiestLevel.h"
 #include "engine/core/Coordinator.h"
-#include "engine/core/FrameClock.h"
-#include "engine/core/GameStartUp.h"
-#include "engine/core/sBehaviourSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/audio/AudioOutputMode.h"
 #include "engine/renderer/sRendererSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
-#include "game/flow/GameServices.h"
-#include "game/flow/PublishedInstances.h"
-#include "game/flow/bGameLogic.h"
-#include "game/squad/bAOEdamage.h"
-#include "game/squad/bExplosives.h"
-#include "game/squad/bPlayerBehaviour.h"
-#include "game/squad/bZombieBehaviour.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -151,248 +141,55 @@ Stage& TheStage()
     return stage;
 }
 
-// The game started as the entry starts it, on a scene of the settings, with a clock that moves
-// one fixed step per frame so every frame simulates exactly once.
-class Game
+using busiest::Battle;
+using busiest::Crowd;
+using busiest::Game;
+
+// The milliseconds of one frame's updates without the drawing: on the clock, and on the main
+// thread's own processor time (what the updates cost, whatever else the machine runs).
+struct UpdateTimes
 {
-public:
-    explicit Game(const std::string& startingScene) : coordinator(std::make_unique<Coordinator>())
-    {
-        Stage::OpenWindow();
-        const fs::path settings = TheStage().folder / "settings.json";
-        std::ofstream(settings) << R"({ "wWidth": 1920, "wHeight": 1080, "StartingLevel": ")" << startingScene
-                                << R"(", "PrefabJSON": "Resources/Prefab.json", "PeformanceOutput": false,
-                                      "EnableFullScreen": false, "Mute": true })";
-        coordinator->UseGame(std::make_unique<GameServices>());
-        RegisterEngine(*coordinator);
-        // The window is the benchmark's: the game draws into it.
-        StartGame(*coordinator, {settings, false});
-    }
-    ~Game() { coordinator->ShutDown(); }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    void Frame()
-    {
-        clock.Tick(now, *coordinator);
-        now += FrameClock::FixedStep;
-        coordinator->Update();
-    }
-
-    // The milliseconds of one frame's updates without the drawing: on the clock, and on the main
-    // thread's own processor time (what the updates cost, whatever else the machine runs).
-    struct UpdateTimes
-    {
-        double wall = 0.0;
-        double thread = 0.0;
-    };
-
-    // One frame as Coordinator::Update runs it (the window is in front; no scene swap comes),
-    // with the systems' updates timed apart from the drawing.
-    UpdateTimes TimedFrameWithoutDrawing()
-    {
-        // The software renderer may still be shading the last frame on its own threads: let it
-        // finish first, so that the updates do not share the processors with it.
-        glFinish();
-        clock.Tick(now, *coordinator);
-        now += FrameClock::FixedStep;
-        Coordinator& c = *coordinator;
-        const Clock::time_point started = Clock::now();
-        const double threadStarted = ThreadMilliseconds();
-        Clock::time_point drawStart = started;
-        Clock::time_point drawEnd = started;
-        double threadDrawStart = threadStarted;
-        double threadDrawEnd = threadStarted;
-        c.SystemManager.ForEachSystem([&](const std::string& name, sSystemBase& system) {
-            const bool drawing = name.find("sRendererSystem") != std::string::npos;
-            if (drawing)
-            {
-                drawStart = Clock::now();
-                threadDrawStart = ThreadMilliseconds();
-            }
-            system.Update(c);
-            if (drawing)
-            {
-                threadDrawEnd = ThreadMilliseconds();
-                drawEnd = Clock::now();
-            }
-        });
-        c.PauseQueue.Apply(c);
-        c.ProcessDestroyedEntities();
-        UpdateTimes spent;
-        spent.thread = ThreadMilliseconds() - threadStarted - (threadDrawEnd - threadDrawStart);
-        spent.wall = Milliseconds(started, Clock::now()) - Milliseconds(drawStart, drawEnd);
-        // The drawing goes on on the renderer's threads; let it end outside the timing.
-        glFinish();
-        return spent;
-    }
-
-    std::unique_ptr<Coordinator> coordinator;
-
-private:
-    FrameClock clock;
-    double now = 1.0;
+    double wall = 0.0;
+    double thread = 0.0;
 };
 
-std::vector<Entity> Tagged(Coordinator& c, const std::string& tag)
+// One frame as Coordinator::Update runs it (the window is in front; no scene swap comes), with the
+// systems' updates timed apart from the drawing.
+UpdateTimes TimedFrameWithoutDrawing(Game& game)
 {
-    const std::set<Entity> found = c.GetSystem<sIdentifierSystem>()->FindEntitiesWithTag(c, tag);
-    return {found.begin(), found.end()};
-}
-
-Vector2 PositionOf(Coordinator& c, Entity entity)
-{
-    const Transform* place = c.GetComponent<Transform>(entity);
-    return place != nullptr ? place->position : Vector2{};
-}
-
-float Distance(Vector2 a, Vector2 b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// What a busy frame holds.
-struct Crowd
-{
-    int hunting = 0;
-    int shooting = 0;
-    int explosives = 0;
-    int areas = 0;
-    int entities = 0;
-};
-
-// The level at its busiest, and kept there.
-class Battle
-{
-public:
-    explicit Battle(Game& game) : game(game) {}
-
-    // Everyone made tireless and every zombie sent at the nearest soldier.
-    void Rouse()
-    {
-        Coordinator& c = *game.coordinator;
-        for (Entity soldier : Tagged(c, "PLAYER"))
-            if (const auto behaviour = c.GetBehaviourAs<bPlayerBehaviour>(soldier))
-            {
-                behaviour->Invulnerable = true;
-                behaviour->WeaponStats.InfiniteAmmo = true;
-                behaviour->InfiniteExplosives = true;
-                soldiers.push_back(soldier);
-            }
-        for (Entity zombie : Tagged(c, "ENEMY"))
-            if (const auto behaviour = c.GetBehaviourAs<bCharacterBehaviour>(zombie))
-            {
-                behaviour->Invulnerable = true;
-                behaviour->TriggerRange = 100000.0f;
-                if (const auto plain = std::dynamic_pointer_cast<bZombieBehaviour>(behaviour))
-                {
-                    plain->Target = Nearest(soldiers, PositionOf(c, zombie));
-                    plain->ZombieState = bZombieBehaviour::StateChasing;
-                }
-            }
-    }
-
-    // Every 45 frames the next soldier throws, grenades and molotovs in turn, at the zombie
-    // nearest to it (at most 600 units away along its way).
-    void Frame()
-    {
-        Coordinator& c = *game.coordinator;
-        if (++frame % 45 == 0 && !soldiers.empty())
+    // The software renderer may still be shading the last frame on its own threads: let it finish
+    // first, so that the updates do not share the processors with it.
+    glFinish();
+    game.Tick();
+    Coordinator& c = *game.coordinator;
+    const Clock::time_point started = Clock::now();
+    const double threadStarted = ThreadMilliseconds();
+    Clock::time_point drawStart = started;
+    Clock::time_point drawEnd = started;
+    double threadDrawStart = threadStarted;
+    double threadDrawEnd = threadStarted;
+    c.SystemManager.ForEachSystem([&](const std::string& name, sSystemBase& system) {
+        const bool drawing = name.find("sRendererSystem") != std::string::npos;
+        if (drawing)
         {
-            const Entity thrower = soldiers[throws % soldiers.size()];
-            const auto behaviour = c.GetBehaviourAs<bPlayerBehaviour>(thrower);
-            const Vector2 from = PositionOf(c, thrower);
-            const Entity aim = Nearest(Tagged(c, "ENEMY"), from);
-            if (behaviour != nullptr && behaviour->active && aim != NO_ENTITY)
-            {
-                Vector2 to = PositionOf(c, aim);
-                const float distance = Distance(from, to);
-                if (distance > 600.0f)
-                    to = {from.x + (to.x - from.x) / distance * 600.0f, from.y + (to.y - from.y) / distance * 600.0f};
-                behaviour->Throw(c, throws % 2 == 0 ? "Grenade" : "Molotov", std::min(distance, 600.0f), {to}, {});
-            }
-            ++throws;
+            drawStart = Clock::now();
+            threadDrawStart = ThreadMilliseconds();
         }
-        game.Frame();
-    }
-
-    Crowd Count() const
-    {
-        Coordinator& c = *game.coordinator;
-        Crowd crowd;
-        crowd.entities = c.EntityManager.LivingCount();
-        for (Entity zombie : Tagged(c, "ENEMY"))
-            if (const auto plain = c.GetBehaviourAs<bZombieBehaviour>(zombie))
-                crowd.hunting += plain->ZombieState == bZombieBehaviour::StateChasing ||
-                                 plain->ZombieState == bZombieBehaviour::StateAttacking;
-            else if (c.GetBehaviourAs<bCharacterBehaviour>(zombie) != nullptr)
-                ++crowd.hunting;
-        for (Entity soldier : soldiers)
-            if (const auto behaviour = c.GetBehaviourAs<bPlayerBehaviour>(soldier))
-                crowd.shooting += behaviour->ActionState == bPlayerBehaviour::ActionShooting;
-        for (std::size_t id = 0; id < MAX_ENTITIES; ++id)
+        system.Update(c);
+        if (drawing)
         {
-            const Entity entity = static_cast<Entity>(id);
-            if (!c.IsAlive(entity))
-                continue;
-            crowd.explosives += c.GetBehaviourAs<bExplosives>(entity) != nullptr;
-            crowd.areas += c.GetBehaviourAs<bAOEdamage>(entity) != nullptr;
+            threadDrawEnd = ThreadMilliseconds();
+            drawEnd = Clock::now();
         }
-        return crowd;
-    }
-
-private:
-    Entity Nearest(const std::vector<Entity>& among, Vector2 point) const
-    {
-        Entity nearest = NO_ENTITY;
-        float best = std::numeric_limits<float>::max();
-        for (Entity entity : among)
-            if (const float distance = Distance(PositionOf(*game.coordinator, entity), point); distance < best)
-            {
-                best = distance;
-                nearest = entity;
-            }
-        return nearest;
-    }
-
-    Game& game;
-    std::vector<Entity> soldiers;
-    int frame = 0;
-    std::size_t throws = 0;
-};
-
-// A game on the logo with every stage loaded, swapped into the level.
-// The level as the player reaches it: through the level select (the second stage loaded on the
-// way there), which asks for the third stage as it leaves for the level.
-std::unique_ptr<Game> LevelGame(const std::string& level)
-{
-    auto game = std::make_unique<Game>("Resources/LogoScene.json");
-    Coordinator& c = *game->coordinator;
-    c.ResourceManager.LoadStage2(c);
-    c.PendingScene = "Resources/LevelSelect.json";
-    game->Frame();
-    game->Frame();
-    c.ResourceManager.LoadStage3(c);
-    c.PendingScene = level;
-    game->Frame();
-    return game;
-}
-
-// The opening plays out (the intro pan and titles), then the crowd is roused and given four
-// seconds to close in.
-void CloseIn(Game& game, Battle& battle)
-{
-    for (int i = 0; i < 1200; ++i)
-    {
-        game.Frame();
-        if (GameLogicInstance() != nullptr && GameLogicInstance()->CurrentState == GameState::Playing)
-            break;
-    }
-    if (GameLogicInstance() != nullptr && GameLogicInstance()->CurrentState == GameState::Deploy)
-        GameLogicInstance()->SetState(GameState::Playing);
-    battle.Rouse();
-    for (int i = 0; i < 240; ++i)
-        battle.Frame();
+    });
+    c.PauseQueue.Apply(c);
+    c.ProcessDestroyedEntities();
+    UpdateTimes spent;
+    spent.thread = ThreadMilliseconds() - threadStarted - (threadDrawEnd - threadDrawStart);
+    spent.wall = Milliseconds(started, Clock::now()) - Milliseconds(drawStart, drawEnd);
+    // The drawing goes on on the renderer's threads; let it end outside the timing.
+    glFinish();
+    return spent;
 }
 
 void Busiest(benchmark::State& state, const std::string& level)
@@ -416,12 +213,13 @@ void Busiest(benchmark::State& state, const std::string& level)
     double resident = 0.0;
     for (auto _ : state)
     {
-        auto game = LevelGame(level);
+        Stage::OpenWindow();
+        auto game = busiest::LevelGame(stage.folder, level);
         Battle battle(*game);
-        CloseIn(*game, battle);
+        busiest::PlayToBusiest(*game, battle);
         for (int i = 0; i < frames; ++i)
         {
-            const Game::UpdateTimes spent = game->TimedFrameWithoutDrawing();
+            const UpdateTimes spent = TimedFrameWithoutDrawing(*game);
             updates.push_back(spent.wall);
             updatesOnThread.push_back(spent.thread);
             battle.Frame();
@@ -471,9 +269,10 @@ void Overdraw(benchmark::State& state, const std::string& level)
     std::vector<double> fragments[2];
     for (auto _ : state)
     {
-        auto game = LevelGame(level);
+        Stage::OpenWindow();
+        auto game = busiest::LevelGame(stage.folder, level);
         Battle battle(*game);
-        CloseIn(*game, battle);
+        busiest::PlayToBusiest(*game, battle);
         sRendererSystem* renderer = game->coordinator->GetSystem<sRendererSystem>();
         int width = 0;
         int height = 0;
@@ -531,7 +330,8 @@ void EnterLevel(benchmark::State& state, const std::string& level)
     for (auto _ : state)
     {
         // The level select, as the player reaches it, with the second stage loaded.
-        Game game("Resources/LevelSelect.json");
+        Stage::OpenWindow();
+        Game game(stage.folder, "Resources/LevelSelect.json");
         Coordinator& c = *game.coordinator;
         c.ResourceManager.LoadStage2(c);
         game.Frame();
