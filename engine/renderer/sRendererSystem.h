@@ -215,6 +215,14 @@ private:
     void CutCoveredParts(Coordinator& coordinator);
     // Whether the draw paints every pixel of a screen-aligned box with an opaque picture, and the box.
     bool OpaqueRectangle(const DrawRun& run, const Matrix3& toDevice, PixelBox& box);
+    // Whether the draw is one quad on a screen-aligned rectangle at full opacity, and the box.
+    bool ScreenAlignedQuad(const DrawRun& run, const Matrix3& toDevice, PixelBox& box);
+    // Whether such a quad, its picture opaque only in part, samples nothing but the picture's opaque
+    // core over a box of pixels (see OpaqueCoreOf), and that box.
+    bool OpaqueCoreRectangle(const DrawRun& run, const Matrix3& toDevice, PixelBox& box);
+    // The largest rectangle of fully opaque texels of a texture as x0, y0, x1, y1 (texels x0 to
+    // x1 - 1 and y0 to y1 - 1, rows from the bottom), looked at once per texture; empty without one.
+    std::array<int, 4> OpaqueCoreOf(std::uint32_t texture);
     // Where a vertex of the frame lands in window pixels, and the box of a stretch of them.
     void PixelOf(int vertex, const Matrix3& toDevice, float& px, float& py) const;
     PixelBox PixelBoxOf(int first, int count, const Matrix3& toDevice) const;
@@ -229,7 +237,7 @@ private:
     // samples it plainly (looked at once per texture); else null.
     const TextureCoverage* CoverageOf(const DrawState& state);
     // The texel coordinates over the quad of the frame's vertices as a x + b y + c (u, then v).
-    bool TexelMapping(int first, int count, const TextureCoverage& coverage, float toTexels[6]) const;
+    bool TexelMapping(int first, int count, int width, int height, float toTexels[6]) const;
     // Drops the runs left undrawn and joins neighbouring tiles of a sprite that have the same set.
     void JoinTiles();
     // The start of the rasteriser's tile holding the pixel row or column `from`, on a grid of
@@ -317,6 +325,8 @@ private:
     };
     std::map<std::uint32_t, TextureOpacity> textureOpacity;
     std::map<std::uint32_t, TextureCoverage> textureCoverage;
+    // Each texture's width, height and opaque core (see OpaqueCoreOf).
+    std::map<std::uint32_t, std::array<int, 6>> textureCores;
     // What lights each lit draw: a set per sprite, or per screen tile of a large one.
     LightSets lightSets;
     int boundLightSet = -1;
@@ -383,6 +393,7 @@ private:
     std::vector<PixelBox> coverRectangles;
     // The runs cut to their showing parts, and the parts of the one being cut (see CutCoveredParts).
     std::vector<DrawRun> cutRuns;
+    std::vector<PixelBox> largestCovers;
     std::vector<std::array<int, 4>> showingParts;
     std::vector<std::array<int, 4>> partsLeft;
     // While joining tiles: the runs that end where the row being joined begins, those the row

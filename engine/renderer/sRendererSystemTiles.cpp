@@ -19,7 +19,7 @@
 namespace
 {
 // The opaque rectangles kept while walking the runs back (see SkipHiddenRuns).
-constexpr std::size_t MostCoverRectangles = 16;
+constexpr std::size_t MostCoverRectangles = 32;
 }
 
 int sRendererSystem::TileGridStart(int from, int origin)
@@ -78,7 +78,7 @@ void sRendererSystem::QueueTiledSprite(const DrawState& base, int first, int cou
     const int area = (x1 - x0) * (y1 - y0);
     const TextureCoverage* coverage = area >= 4 * TilePixels * TilePixels ? CoverageOf(state) : nullptr;
     float toTexels[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    if (coverage != nullptr && !TexelMapping(first, count, *coverage, toTexels))
+    if (coverage != nullptr && !TexelMapping(first, count, coverage->Width(), coverage->Height(), toTexels))
         coverage = nullptr;
     if ((lit && area < TilePixels * TilePixels) || (!lit && coverage == nullptr))
     {
@@ -232,7 +232,7 @@ const TextureCoverage* sRendererSystem::CoverageOf(const DrawState& state)
     return known.HasEmptyCells() ? &known : nullptr;
 }
 
-bool sRendererSystem::TexelMapping(int first, int count, const TextureCoverage& coverage, float toTexels[6]) const
+bool sRendererSystem::TexelMapping(int first, int count, int width, int height, float toTexels[6]) const
 {
     // The texel coordinates are an affine function of the position over a quad; found from its
     // first triangle and checked on every vertex.
@@ -246,7 +246,7 @@ bool sRendererSystem::TexelMapping(int first, int count, const TextureCoverage& 
     const float determinant = ex * fy - ey * fx;
     if (!(std::abs(determinant) > 0.0f) || !std::isfinite(determinant))
         return false;
-    const float scale[2] = {static_cast<float>(coverage.Width()), static_cast<float>(coverage.Height())};
+    const float scale[2] = {static_cast<float>(width), static_cast<float>(height)};
     for (int part = 0; part < 2; ++part)
     {
         const float du = (vertex(1, 2 + part) - vertex(0, 2 + part)) * scale[part];
@@ -270,6 +270,11 @@ bool sRendererSystem::OpaqueRectangle(const DrawRun& run, const Matrix3& toDevic
     // One quad, its corners on a screen-aligned rectangle, drawn whole and at full opacity with a
     // picture opaque everywhere: every pixel whose centre it holds takes its colour, whatever
     // lay there before.
+    return ScreenAlignedQuad(run, toDevice, box) && TextureOpaque(run.state.texture);
+}
+
+bool sRendererSystem::ScreenAlignedQuad(const DrawRun& run, const Matrix3& toDevice, PixelBox& box)
+{
     if (run.kind != DrawRun::Sprites || run.count != 6 || !(run.state.opacity >= 1.0f))
         return false;
     float xs[6];
@@ -296,9 +301,108 @@ bool sRendererSystem::OpaqueRectangle(const DrawRun& run, const Matrix3& toDevic
                 return false;
         area += 0.5f * std::abs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
     }
-    if (std::abs(area - width * height) > slack * (width + height))
+    return std::abs(area - width * height) <= slack * (width + height);
+}
+
+bool sRendererSystem::OpaqueCoreRectangle(const DrawRun& run, const Matrix3& toDevice, PixelBox& box)
+{
+    // A picture sampled once, where the vertices say, whose opaque core is a fair part of it. A
+    // pixel whose texel position (x + 0.5 in texels for texel x) lies a texel inside the core
+    // filters only core texels: its alpha is exactly one, and its colour replaces what lay below.
+    const DrawState& state = run.state;
+    if (state.repeat || state.animation > 0.5f || state.tileEnabled != 0 || state.texture == 0)
         return false;
-    return TextureOpaque(run.state.texture);
+    PixelBox quad;
+    if (!ScreenAlignedQuad(run, toDevice, quad))
+        return false;
+    const std::array<int, 4> core = OpaqueCoreOf(state.texture);
+    int width = 0;
+    int height = 0;
+    TextureSize(state.texture, width, height);
+    float toTexels[6];
+    if (core[2] - core[0] < 8 || core[3] - core[1] < 8 || !TexelMapping(run.first, 6, width, height, toTexels))
+        return false;
+    // From texels back to the space of the vertices, then to pixels.
+    const float determinant = toTexels[0] * toTexels[4] - toTexels[1] * toTexels[3];
+    if (!(std::abs(determinant) > 0.0f) || !std::isfinite(determinant))
+        return false;
+    const float u0 = static_cast<float>(core[0]) + 1.0f;
+    const float v0 = static_cast<float>(core[1]) + 1.0f;
+    const float u1 = static_cast<float>(core[2]) - 1.0f;
+    const float v1 = static_cast<float>(core[3]) - 1.0f;
+    PixelBox inner;
+    float xs[4];
+    float ys[4];
+    int corner = 0;
+    for (const auto& [u, v] : {std::pair{u0, v0}, std::pair{u1, v0}, std::pair{u0, v1}, std::pair{u1, v1}})
+    {
+        const float du = u - toTexels[2];
+        const float dv = v - toTexels[5];
+        const float x = (toTexels[4] * du - toTexels[1] * dv) / determinant;
+        const float y = (-toTexels[3] * du + toTexels[0] * dv) / determinant;
+        const float nx = toDevice.m[0] * x + toDevice.m[3] * y + toDevice.m[6];
+        const float ny = toDevice.m[1] * x + toDevice.m[4] * y + toDevice.m[7];
+        xs[corner] = static_cast<float>(viewport[0]) + (nx + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
+        ys[corner] = static_cast<float>(viewport[1]) + (ny + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
+        inner = {std::min(inner.minX, xs[corner]), std::min(inner.minY, ys[corner]), std::max(inner.maxX, xs[corner]),
+                 std::max(inner.maxY, ys[corner])};
+        ++corner;
+    }
+    // The core's corners must fall on the corners of their box (the picture is not turned
+    // aslant), and the box be worth a cut.
+    const float slack = 1.0e-3f * std::max(inner.maxX - inner.minX, inner.maxY - inner.minY);
+    for (int c = 0; c < 4; ++c)
+        if ((std::abs(xs[c] - inner.minX) > slack && std::abs(xs[c] - inner.maxX) > slack) ||
+            (std::abs(ys[c] - inner.minY) > slack && std::abs(ys[c] - inner.maxY) > slack))
+            return false;
+    box = {std::max(inner.minX, quad.minX), std::max(inner.minY, quad.minY), std::min(inner.maxX, quad.maxX),
+           std::min(inner.maxY, quad.maxY)};
+    return box.maxX - box.minX >= 48.0f && box.maxY - box.minY >= 48.0f;
+}
+
+std::array<int, 4> sRendererSystem::OpaqueCoreOf(std::uint32_t texture)
+{
+    int width = 0;
+    int height = 0;
+    TextureSize(texture, width, height);
+    std::array<int, 6>& known = textureCores[texture];
+    if (known[0] == width && known[1] == height && width > 0)
+        return {known[2], known[3], known[4], known[5]};
+    known = {width, height, 0, 0, 0, 0};
+    if (width <= 0 || height <= 0)
+        return {0, 0, 0, 0};
+    // Row by row, each column's run of opaque texels ending at the row; the largest rectangle
+    // under those heights by a stack of rising ones.
+    const std::vector<unsigned char> texels = TextureTexels(texture, width, height);
+    std::vector<int> heights(static_cast<std::size_t>(width) + 1, 0);
+    std::vector<int> rising;
+    long long best = 0;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const bool opaque = texels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 + 3] == 255;
+            heights[static_cast<std::size_t>(x)] = opaque ? heights[static_cast<std::size_t>(x)] + 1 : 0;
+        }
+        rising.clear();
+        for (int x = 0; x <= width; ++x)
+        {
+            while (!rising.empty() && heights[static_cast<std::size_t>(rising.back())] >= heights[static_cast<std::size_t>(x)])
+            {
+                const int tall = heights[static_cast<std::size_t>(rising.back())];
+                rising.pop_back();
+                const int from = rising.empty() ? 0 : rising.back() + 1;
+                const long long area = static_cast<long long>(tall) * (x - from);
+                if (area > best)
+                {
+                    best = area;
+                    known = {width, height, from, y + 1 - tall, x, y + 1};
+                }
+            }
+            rising.push_back(x);
+        }
+    }
+    return {known[2], known[3], known[4], known[5]};
 }
 
 void sRendererSystem::PixelOf(int vertex, const Matrix3& toDevice, float& px, float& py) const
@@ -346,17 +450,19 @@ void sRendererSystem::PassCoversBefore(const DrawRun& run, const Matrix3& toDevi
 void sRendererSystem::AddCoverOf(const DrawRun& run, const Matrix3& toDevice)
 {
     // Neighbours alike share a run (rooms with the same floor): each of its quads may be a
-    // rectangle of its own.
+    // rectangle of its own. A picture opaque only in part (a card with rounded corners) covers
+    // where it shows its opaque core.
     if (run.scissored || run.kind != DrawRun::Sprites || run.count % 6 != 0 || !(run.state.opacity >= 1.0f) ||
-        !TextureOpaque(run.state.texture))
+        run.state.texture == 0)
         return;
+    const bool opaque = TextureOpaque(run.state.texture);
     DrawRun quad = run;
     quad.count = 6;
     for (quad.first = run.first; quad.first < run.first + run.count && coverRectangles.size() < MostCoverRectangles;
          quad.first += 6)
     {
         PixelBox cover;
-        if (OpaqueRectangle(quad, toDevice, cover))
+        if (opaque ? OpaqueRectangle(quad, toDevice, cover) : OpaqueCoreRectangle(quad, toDevice, cover))
             coverRectangles.push_back(cover);
     }
 }
@@ -409,7 +515,7 @@ void sRendererSystem::CutCoveredParts(Coordinator& coordinator)
     // parts. A cut that would leave out less than a tile's worth of pixels, or make more than
     // MostParts parts, is not made: each part is a draw of its own.
     constexpr int Block = 4;
-    constexpr std::size_t MostParts = 24;
+    constexpr std::size_t MostParts = 32;
     constexpr long long LeastCut = static_cast<long long>(TilePixels) * TilePixels;
     if (!cutCoveredParts || depthTested || viewport[2] <= 0 || viewport[3] <= 0)
         return;
@@ -424,6 +530,7 @@ void sRendererSystem::CutCoveredParts(Coordinator& coordinator)
     };
     const int rowOrigin = tileGridY % Block;
     coverRectangles.clear();
+    largestCovers.clear();
     cutRuns.clear();
     CoverWalk walk;
     for (std::size_t i = runs.size(); i-- > 0;)
@@ -462,7 +569,15 @@ void sRendererSystem::CutCoveredParts(Coordinator& coordinator)
         showingParts.assign(1, drawn);
         if (drawn[0] >= drawn[2] || drawn[1] >= drawn[3])
             showingParts.clear();
-        for (const PixelBox& cover : coverRectangles)
+        // The largest rectangles first: they are worth the parts most.
+        if (largestCovers.size() != coverRectangles.size())
+        {
+            largestCovers = coverRectangles;
+            std::stable_sort(largestCovers.begin(), largestCovers.end(), [](const PixelBox& a, const PixelBox& b) {
+                return (a.maxX - a.minX) * (a.maxY - a.minY) > (b.maxX - b.minX) * (b.maxY - b.minY);
+            });
+        }
+        for (const PixelBox& cover : largestCovers)
         {
             const int x0 = blockUp(cover.minX + 1.0f, 0);
             const int y0 = blockUp(cover.minY + 1.0f, rowOrigin);

@@ -274,6 +274,45 @@ TEST_F(Tailoring, DrawsPartlyUnderOpaqueRoomsAreShadedOnlyWhereTheyShow)
     world->renderer->cutCoveredParts = true;
 }
 
+// A card over an unlit ground hides the ground where it shows only its opaque middle: there the
+// ground is not drawn, and the picture stays the same to the bit, the card's and a lit one's beside
+// it; its half-clear rim and clear corners hide nothing.
+TEST_F(Tailoring, ACardHidesTheGroundUnderItsOpaqueMiddle)
+{
+    const Entity ground = world->Sprite("Halves", {960, 540}, {1100, 700}, 0, {"IMAGE"});
+    world->RendererOf(ground).ignoreLighting = true;
+    const Entity card = world->Sprite("Card", {700, 500}, {330, 300}, 2, {"IMAGE"});
+    world->RendererOf(card).ignoreLighting = true;
+    const Entity litCard = world->Sprite("Card", {1350, 600}, {300, 280}, 3);
+    world->RendererOf(litCard).lightingFactor = 0.4f;
+    world->Light("AMBIENTLIGHT", {1300, 650}, 400, 1.2f);
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    GLuint query = 0;
+    glCreateQueries(GL_SAMPLES_PASSED, 1, &query);
+    std::vector<unsigned char> pictures[2];
+    std::uint64_t written[2] = {0, 0};
+    for (const bool cut : {true, false})
+    {
+        world->renderer->cutCoveredParts = cut;
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        pictures[cut ? 1 : 0] = Draw(false);
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
+        written[cut ? 1 : 0] = samples;
+    }
+    glDeleteQueries(1, &query);
+    world->renderer->cutCoveredParts = true;
+    int largest = 0;
+    EXPECT_EQ(Differing(pictures[1], pictures[0], largest), 0) << "largest difference " << largest;
+    EXPECT_EQ(Differing(pictures[1], Draw(true), largest), 0) << "against the plain picture, largest " << largest;
+    // On the 320 by 180 target the image is some 110 by 100 pixels, its middle less a texel and
+    // a pixel all round some 85 by 75: over 5000 pixels of the ground are left out under it. (The
+    // lit card, drawn tile by tile while it works its light out, covers nothing.)
+    EXPECT_GT(written[0], written[1] + 5000) << written[0] << " fragments whole, " << written[1] << " cut";
+}
+
 // Once the lattice and the walls have stayed the same for a while the light cache is drawn, and
 // the next frames read it. A lamp moved, dimmed or put out, or a spot light turned, is seen in the
 // very next frame, which draws again only the tiles that lamp lit or lights; a pan draws only the
