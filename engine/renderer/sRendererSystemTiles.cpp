@@ -452,17 +452,19 @@ void sRendererSystem::AddCoverOf(const DrawRun& run, const Matrix3& toDevice)
     // Neighbours alike share a run (rooms with the same floor): each of its quads may be a
     // rectangle of its own. A picture opaque only in part (a card with rounded corners) covers
     // where it shows its opaque core.
+    // (The picture is looked at only for a quad that may cover.)
     if (run.scissored || run.kind != DrawRun::Sprites || run.count % 6 != 0 || !(run.state.opacity >= 1.0f) ||
         run.state.texture == 0)
         return;
-    const bool opaque = TextureOpaque(run.state.texture);
     DrawRun quad = run;
     quad.count = 6;
     for (quad.first = run.first; quad.first < run.first + run.count && coverRectangles.size() < MostCoverRectangles;
          quad.first += 6)
     {
         PixelBox cover;
-        if (opaque ? OpaqueRectangle(quad, toDevice, cover) : OpaqueCoreRectangle(quad, toDevice, cover))
+        if (!ScreenAlignedQuad(quad, toDevice, cover))
+            continue;
+        if (TextureOpaque(run.state.texture) || OpaqueCoreRectangle(quad, toDevice, cover))
             coverRectangles.push_back(cover);
     }
 }
