@@ -221,7 +221,8 @@ private:
     // core over a box of pixels (see OpaqueCoreOf), and that box.
     bool OpaqueCoreRectangle(const DrawRun& run, const Matrix3& toDevice, PixelBox& box);
     // The largest rectangle of fully opaque texels of a texture as x0, y0, x1, y1 (texels x0 to
-    // x1 - 1 and y0 to y1 - 1, rows from the bottom), looked at once per texture; empty without one.
+    // x1 - 1 and y0 to y1 - 1, rows from the bottom), looked at once per texture of at most 512 by
+    // 512 texels; empty without one.
     std::array<int, 4> OpaqueCoreOf(std::uint32_t texture);
     // Where a vertex of the frame lands in window pixels, and the box of a stretch of them.
     void PixelOf(int vertex, const Matrix3& toDevice, float& px, float& py) const;

@@ -279,9 +279,12 @@ bool sRendererSystem::ScreenAlignedQuad(const DrawRun& run, const Matrix3& toDev
         return false;
     float xs[6];
     float ys[6];
+    box = PixelBox{};
     for (int v = 0; v < 6; ++v)
+    {
         PixelOf(run.first + v, toDevice, xs[v], ys[v]);
-    box = PixelBoxOf(run.first, 6, toDevice);
+        box = {std::min(box.minX, xs[v]), std::min(box.minY, ys[v]), std::max(box.maxX, xs[v]), std::max(box.maxY, ys[v])};
+    }
     const float width = box.maxX - box.minX;
     const float height = box.maxY - box.minY;
     // Not worth looking at below a few blocks of pixels (and a box that is not a number is not one).
@@ -369,20 +372,26 @@ std::array<int, 4> sRendererSystem::OpaqueCoreOf(std::uint32_t texture)
     if (known[0] == width && known[1] == height && width > 0)
         return {known[2], known[3], known[4], known[5]};
     known = {width, height, 0, 0, 0, 0};
-    if (width <= 0 || height <= 0)
+    // Only pictures of interface size are read back for it (a card, a button, a bar): a large
+    // one, a sheet of frames or a backdrop, would stall the frame that first draws it.
+    constexpr long long MostTexels = 512 * 512;
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > MostTexels)
         return {0, 0, 0, 0};
     // Row by row, each column's run of opaque texels ending at the row; the largest rectangle
     // under those heights by a stack of rising ones.
     const std::vector<unsigned char> texels = TextureTexels(texture, width, height);
-    std::vector<int> heights(static_cast<std::size_t>(width) + 1, 0);
+    const std::size_t rowTexels = static_cast<std::size_t>(width);
+    if (texels.size() < rowTexels * static_cast<std::size_t>(height) * 4)
+        return {0, 0, 0, 0};
+    std::vector<int> heights(rowTexels + 1, 0);
     std::vector<int> rising;
     long long best = 0;
     for (int y = 0; y < height; ++y)
     {
         for (int x = 0; x < width; ++x)
         {
-            const bool opaque = texels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 + 3] == 255;
-            heights[static_cast<std::size_t>(x)] = opaque ? heights[static_cast<std::size_t>(x)] + 1 : 0;
+            const std::size_t at = static_cast<std::size_t>(y) * rowTexels + static_cast<std::size_t>(x);
+            heights[static_cast<std::size_t>(x)] = texels[at * 4 + 3] == 255 ? heights[static_cast<std::size_t>(x)] + 1 : 0;
         }
         rising.clear();
         for (int x = 0; x <= width; ++x)
@@ -456,15 +465,22 @@ void sRendererSystem::AddCoverOf(const DrawRun& run, const Matrix3& toDevice)
     if (run.scissored || run.kind != DrawRun::Sprites || run.count % 6 != 0 || !(run.state.opacity >= 1.0f) ||
         run.state.texture == 0)
         return;
+    // A run of many quads (a crowd of props) is looked at in its last ones only.
+    constexpr int MostQuadsLooked = 8;
+    constexpr float LeastCoreSide = 48.0f;
+    int opaque = -1;
     DrawRun quad = run;
     quad.count = 6;
-    for (quad.first = run.first; quad.first < run.first + run.count && coverRectangles.size() < MostCoverRectangles;
-         quad.first += 6)
+    quad.first = std::max(run.first, run.first + run.count - 6 * MostQuadsLooked);
+    for (; quad.first < run.first + run.count && coverRectangles.size() < MostCoverRectangles; quad.first += 6)
     {
         PixelBox cover;
         if (!ScreenAlignedQuad(quad, toDevice, cover))
             continue;
-        if (TextureOpaque(run.state.texture) || OpaqueCoreRectangle(quad, toDevice, cover))
+        if (opaque < 0)
+            opaque = TextureOpaque(run.state.texture) ? 1 : 0;
+        if (opaque == 1 || (cover.maxX - cover.minX >= LeastCoreSide && cover.maxY - cover.minY >= LeastCoreSide &&
+                            OpaqueCoreRectangle(quad, toDevice, cover)))
             coverRectangles.push_back(cover);
     }
 }
