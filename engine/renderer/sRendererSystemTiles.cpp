@@ -530,11 +530,15 @@ void sRendererSystem::CutCoveredParts(Coordinator& coordinator)
     // is drawn only in the parts they leave showing, each a scissor within what it drew before.
     // What a rectangle paints is taken a pixel in from its edges (for the rounding of both draws)
     // and then in to the rasteriser's blocks of four pixels, so that no block is shaded for two
-    // parts. A cut that would leave out less than a tile's worth of pixels, or make more than
-    // MostParts parts, is not made: each part is a draw of its own.
+    // parts. Each part is a draw of its own, which sets up all of the run's triangles again: only
+    // runs of a few quads are cut (a floor, a room, a backdrop), and a rectangle is cut out of one
+    // only where it leaves out four tiles' worth of pixels and the parts stay at most MostParts,
+    // the whole cut a tile's worth at least.
     constexpr int Block = 4;
     constexpr std::size_t MostParts = 32;
     constexpr long long LeastCut = static_cast<long long>(TilePixels) * TilePixels;
+    constexpr long long LeastCoverCut = 4 * LeastCut;
+    constexpr int MostVertices = 6 * 4;
     if (!cutCoveredParts || depthTested || viewport[2] <= 0 || viewport[3] <= 0)
         return;
     auto blockUp = [](float edge, int origin) {
@@ -565,6 +569,12 @@ void sRendererSystem::CutCoveredParts(Coordinator& coordinator)
         if (run.count <= 0)
         {
             cutRuns.push_back(run);
+            continue;
+        }
+        if (run.count > MostVertices)
+        {
+            cutRuns.push_back(run);
+            AddCoverOf(run, toDevice);
             continue;
         }
         // The pixels the draw may touch, as x0, y0, x1, y1.
@@ -604,6 +614,7 @@ void sRendererSystem::CutCoveredParts(Coordinator& coordinator)
             if (x0 >= x1 || y0 >= y1)
                 continue;
             partsLeft.clear();
+            long long hidden = 0;
             for (const std::array<int, 4>& part : showingParts)
             {
                 if (part[2] <= x0 || part[0] >= x1 || part[3] <= y0 || part[1] >= y1)
@@ -611,6 +622,7 @@ void sRendererSystem::CutCoveredParts(Coordinator& coordinator)
                     partsLeft.push_back(part);
                     continue;
                 }
+                hidden += area({std::max(part[0], x0), std::max(part[1], y0), std::min(part[2], x1), std::min(part[3], y1)});
                 // Below and above the cover, then beside it.
                 const int low = std::max(part[1], y0);
                 const int high = std::min(part[3], y1);
@@ -621,7 +633,7 @@ void sRendererSystem::CutCoveredParts(Coordinator& coordinator)
                     if (piece[0] < piece[2] && piece[1] < piece[3])
                         partsLeft.push_back(piece);
             }
-            if (partsLeft.size() <= MostParts)
+            if (partsLeft.size() <= MostParts && hidden >= LeastCoverCut)
                 showingParts.swap(partsLeft);
         }
         long long left = 0;

@@ -281,7 +281,7 @@ TEST_F(Tailoring, ACardHidesTheGroundUnderItsOpaqueMiddle)
 {
     const Entity ground = world->Sprite("Halves", {960, 540}, {1100, 700}, 0, {"IMAGE"});
     world->RendererOf(ground).ignoreLighting = true;
-    const Entity card = world->Sprite("Card", {700, 500}, {330, 300}, 2, {"IMAGE"});
+    const Entity card = world->Sprite("Card", {900, 520}, {600, 420}, 2, {"IMAGE"});
     world->RendererOf(card).ignoreLighting = true;
     const Entity litCard = world->Sprite("Card", {1350, 600}, {300, 280}, 3);
     world->RendererOf(litCard).lightingFactor = 0.4f;
@@ -307,10 +307,10 @@ TEST_F(Tailoring, ACardHidesTheGroundUnderItsOpaqueMiddle)
     int largest = 0;
     EXPECT_EQ(Differing(pictures[1], pictures[0], largest), 0) << "largest difference " << largest;
     EXPECT_EQ(Differing(pictures[1], Draw(true), largest), 0) << "against the plain picture, largest " << largest;
-    // On the 320 by 180 target the image is some 110 by 100 pixels, its middle less a texel and
-    // a pixel all round some 85 by 75: over 5000 pixels of the ground are left out under it. (The
-    // lit card, drawn tile by tile while it works its light out, covers nothing.)
-    EXPECT_GT(written[0], written[1] + 5000) << written[0] << " fragments whole, " << written[1] << " cut";
+    // On the 320 by 180 target the image is some 200 by 140 pixels, its middle less a texel and
+    // a pixel all round some 160 by 110: over 15 000 pixels of the ground are left out under it.
+    // (The lit card, drawn tile by tile while it works its light out, covers nothing.)
+    EXPECT_GT(written[0], written[1] + 15000) << written[0] << " fragments whole, " << written[1] << " cut";
 }
 
 // Once the lattice and the walls have stayed the same for a while the light cache is drawn, and
