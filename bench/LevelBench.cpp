@@ -9,6 +9,8 @@
 // frame from swap to swap (target 16.7 ms). Counters give the medians in milliseconds with what
 // the frames held (zombies chasing or attacking, soldiers shooting, explosives and damage areas
 // alive, entities) and the resident memory with the level running (target 256 MB).
+// The busiest frames are also drawn in turns with and without the renderer's cut of what later
+// opaque rectangles cover, with the fragments each frame writes per pixel of the window.
 // Entering a level is measured from a game on the level select, as the transition does it: the
 // third resource stage, then the scene swap at the end of one frame (target 300 ms).
 // Run under Xvfb from a Release build folder (the game's assets are read from it):
@@ -19,6 +21,7 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowState.h"
 #include "engine/platform/audio/AudioOutputMode.h"
+#include "engine/renderer/sRendererSystem.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -243,6 +246,73 @@ void Busiest(benchmark::State& state, const std::string& level)
     state.counters["entities"] = crowd.entities;
 }
 
+// The level at its busiest, drawn in turns with and without the renderer's cut of what later
+// opaque rectangles cover (sRendererSystem::cutCoveredParts): the whole frame from swap to swap,
+// and the fragments the frame's draws write (the light cache's pass included) over the window's
+// pixels, counted by an occlusion query around one more frame of each turn. The counters give the
+// medians of the turns.
+void Overdraw(benchmark::State& state, const std::string& level)
+{
+    Stage& stage = TheStage();
+    if (!stage.problem.empty())
+    {
+        state.SkipWithError(stage.problem.c_str());
+        return;
+    }
+    if (!fs::exists(level))
+    {
+        state.SkipWithError((level + " is not authored yet").c_str());
+        return;
+    }
+    const int turns = FromEnvironment("DUSKVANE_OVERDRAW_TURNS", 8);
+    std::vector<double> frameMs[2];
+    std::vector<double> fragments[2];
+    for (auto _ : state)
+    {
+        Stage::OpenWindow();
+        auto game = busiest::LevelGame(stage.folder, level);
+        Battle battle(*game);
+        busiest::PlayToBusiest(*game, battle);
+        sRendererSystem* renderer = game->coordinator->GetSystem<sRendererSystem>();
+        int width = 0;
+        int height = 0;
+        glfwGetFramebufferSize(WindowState::window, &width, &height);
+        GLuint query = 0;
+        glCreateQueries(GL_SAMPLES_PASSED, 1, &query);
+        for (int turn = 0; turn < 2 * turns && renderer != nullptr; ++turn)
+        {
+            // Cut first in one round, whole first in the next.
+            const int cut = (turn + turn / 2) % 2;
+            renderer->cutCoveredParts = cut == 1;
+            for (int i = 0; i < 3; ++i)
+                battle.Frame();
+            std::vector<double> times;
+            Clock::time_point last = Clock::now();
+            for (int i = 0; i < 15; ++i)
+            {
+                battle.Frame();
+                const Clock::time_point now = Clock::now();
+                times.push_back(Milliseconds(last, now));
+                last = now;
+            }
+            frameMs[cut].push_back(Median(times));
+            glBeginQuery(GL_SAMPLES_PASSED, query);
+            battle.Frame();
+            glEndQuery(GL_SAMPLES_PASSED);
+            GLuint64 written = 0;
+            glGetQueryObjectui64v(query, GL_QUERY_RESULT, &written);
+            fragments[cut].push_back(static_cast<double>(written) / std::max(1.0, static_cast<double>(width) * height));
+        }
+        glDeleteQueries(1, &query);
+        if (renderer != nullptr)
+            renderer->cutCoveredParts = true;
+    }
+    state.counters["frame_ms_cut"] = Median(frameMs[1]);
+    state.counters["frame_ms_whole"] = Median(frameMs[0]);
+    state.counters["fragments_per_pixel_cut"] = Median(fragments[1]);
+    state.counters["fragments_per_pixel_whole"] = Median(fragments[0]);
+}
+
 void EnterLevel(benchmark::State& state, const std::string& level)
 {
     Stage& stage = TheStage();
@@ -285,6 +355,13 @@ void RegisterAll()
     {
         const std::string name = fs::path(level).stem().string();
         benchmark::RegisterBenchmark(("Busiest/" + name).c_str(), Busiest, std::string(level))
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const char* level : Levels)
+    {
+        const std::string name = fs::path(level).stem().string();
+        benchmark::RegisterBenchmark(("Overdraw/" + name).c_str(), Overdraw, std::string(level))
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }

@@ -107,6 +107,9 @@ public:
     // through the world target (see WorldTarget); off, it is drawn straight into the framebuffer,
     // as on smaller ones.
     bool useWorldTarget = true;
+    // Whether a draw partly under later opaque rectangles is drawn only where they leave it
+    // showing (see CutCoveredParts); off, it is drawn whole. The picture is the same either way.
+    bool cutCoveredParts = true;
     std::vector<InstanceBatch> batches;
     std::vector<Entity> spotLights;
     std::vector<Entity> ambientLights;
@@ -205,8 +208,33 @@ private:
     };
     // Drops the draws (or a large sprite's tiles) that a later opaque rectangle paints over whole.
     void SkipHiddenRuns(Coordinator& coordinator);
+    // Walking the runs from the last back: the opaque rectangles of the runs after the one looked
+    // at (coverRectangles), and the tiled sprite being passed, whose tiles paint its rectangle
+    // together once all of them are passed.
+    struct CoverWalk
+    {
+        int tiledSprite = -1;
+        bool tiledSpriteCovers = false;
+        PixelBox tiledCover;
+    };
+    // Before a run is looked at: a tiled sprite whose tiles are all passed joins the covers.
+    void PassCoversBefore(const DrawRun& run, const Matrix3& toDevice, CoverWalk& walk);
+    // After a run drawn whole is looked at: its opaque rectangles (each of its quads that is one)
+    // join the covers.
+    void AddCoverOf(const DrawRun& run, const Matrix3& toDevice);
+    // Draws partly under later opaque rectangles are cut (by scissors) to the parts left showing.
+    void CutCoveredParts(Coordinator& coordinator);
     // Whether the draw paints every pixel of a screen-aligned box with an opaque picture, and the box.
     bool OpaqueRectangle(const DrawRun& run, const Matrix3& toDevice, PixelBox& box);
+    // Whether the draw is one quad on a screen-aligned rectangle at full opacity, and the box.
+    bool ScreenAlignedQuad(const DrawRun& run, const Matrix3& toDevice, PixelBox& box);
+    // Whether such a quad, its picture opaque only in part, samples nothing but the picture's opaque
+    // core over a box of pixels (see OpaqueCoreOf), and that box.
+    bool OpaqueCoreRectangle(const DrawRun& run, const Matrix3& toDevice, PixelBox& box);
+    // The largest rectangle of fully opaque texels of a texture as x0, y0, x1, y1 (texels x0 to
+    // x1 - 1 and y0 to y1 - 1, rows from the bottom), looked at once per texture of at most 512 by
+    // 512 texels; empty without one.
+    std::array<int, 4> OpaqueCoreOf(std::uint32_t texture);
     // Where a vertex of the frame lands in window pixels, and the box of a stretch of them.
     void PixelOf(int vertex, const Matrix3& toDevice, float& px, float& py) const;
     PixelBox PixelBoxOf(int first, int count, const Matrix3& toDevice) const;
@@ -221,7 +249,7 @@ private:
     // samples it plainly (looked at once per texture); else null.
     const TextureCoverage* CoverageOf(const DrawState& state);
     // The texel coordinates over the quad of the frame's vertices as a x + b y + c (u, then v).
-    bool TexelMapping(int first, int count, const TextureCoverage& coverage, float toTexels[6]) const;
+    bool TexelMapping(int first, int count, int width, int height, float toTexels[6]) const;
     // Drops the runs left undrawn and joins neighbouring tiles of a sprite that have the same set.
     void JoinTiles();
     // The start of the rasteriser's tile holding the pixel row or column `from`, on a grid of
@@ -324,6 +352,8 @@ private:
     };
     std::map<std::uint32_t, TextureOpacity> textureOpacity;
     std::map<std::uint32_t, TextureCoverage> textureCoverage;
+    // Each texture's width, height and opaque core (see OpaqueCoreOf).
+    std::map<std::uint32_t, std::array<int, 6>> textureCores;
     // What lights each lit draw: a set per sprite, or per screen tile of a large one.
     LightSets lightSets;
     int boundLightSet = -1;
@@ -399,6 +429,11 @@ private:
     std::vector<unsigned char> filledCells;
     // The opaque rectangles of the draws after the one being looked at (see SkipHiddenRuns).
     std::vector<PixelBox> coverRectangles;
+    // The runs cut to their showing parts, and the parts of the one being cut (see CutCoveredParts).
+    std::vector<DrawRun> cutRuns;
+    std::vector<PixelBox> largestCovers;
+    std::vector<std::array<int, 4>> showingParts;
+    std::vector<std::array<int, 4>> partsLeft;
     // While joining tiles: the runs that end where the row being joined begins, those the row
     // reaches up, and the row's own runs.
     std::vector<std::size_t> reachingRow;

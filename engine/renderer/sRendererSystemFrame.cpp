@@ -152,6 +152,7 @@ void sRendererSystem::Update(Coordinator& coordinator)
             runs.front().count = 0;
         if (clearPaintsFirstRun || !OpaqueRunsFillScreen(coordinator))
             glClear(GL_COLOR_BUFFER_BIT);
+        CutCoveredParts(coordinator);
     }
     SubmitRuns(coordinator);
     DrawCursorOverBars(coordinator);

@@ -3,6 +3,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -11,7 +12,7 @@
 // The assets the drawing tests draw with, written into the current (temporary) working folder:
 // the committed "All" shaders, solid textures "Red", "Green", "Blue" and "White", "Halves" (left
 // half red, right half blue), "Frame" (clear but for a band along its edges and one faint texel
-// inside), a 2 by 2 spritesheet "Sheet"/"Idle" whose frames 0 to 3 are red,
+// inside), "Card" (opaque shades inside a half-clear rim, its corners clear), a 2 by 2 spritesheet "Sheet"/"Idle" whose frames 0 to 3 are red,
 // green, blue and white (read left to right, top row first), and the font "DejaVuSans".
 namespace DrawingAssets
 {
@@ -50,6 +51,18 @@ inline void Write()
             frame.push_back(band ? 0x20C040C8u : x == 40 && y == 30 ? 0xFFFFFF03u : 0u);
         }
     WritePixels("Resources/images/Test/Pattern/Frame.png", 64, 64, frame);
+
+    // Opaque shades inside a half-clear rim two texels wide, its corners clear, as a card is.
+    std::vector<unsigned int> card;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            const int fromEdge = std::min(std::min(x, 31 - x), std::min(y, 31 - y));
+            const bool corner = std::min(x, 31 - x) + std::min(y, 31 - y) < 4;
+            const unsigned int shade = static_cast<unsigned int>(x * 8) << 24 | static_cast<unsigned int>(y * 8) << 16 | 0x8000u;
+            card.push_back(corner ? 0u : fromEdge < 2 ? shade | 0x80u : shade | 0xFFu);
+        }
+    WritePixels("Resources/images/Test/Pattern/Card.png", 32, 32, card);
 
     // Image rows run from the top: the top-left quadrant is frame 0.
     std::vector<unsigned int> sheet;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <cstdlib>
 #include <memory>
@@ -239,6 +240,90 @@ TEST_F(Tailoring, AGroundOverTheWholeViewLooksTheSameUncleared)
 {
     BuildScene(Under::Ground);
     CompareAtTwoZooms();
+}
+
+// Draws partly under the opaque rooms (the ground, the floor's tiles) are drawn only where the rooms
+// leave them showing, whether they work their light out or read it from the cache: the frame
+// writes fewer fragments than with every draw made whole, and the picture is the same to the bit.
+TEST_F(Tailoring, DrawsPartlyUnderOpaqueRoomsAreShadedOnlyWhereTheyShow)
+{
+    BuildScene(Under::Ground);
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    GLuint query = 0;
+    glCreateQueries(GL_SAMPLES_PASSED, 1, &query);
+    auto drawCounting = [&](bool cut, std::uint64_t& written) {
+        world->renderer->cutCoveredParts = cut;
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        const std::vector<unsigned char> picture = Draw(false);
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
+        written = samples;
+        return picture;
+    };
+    int cacheFrames = 0;
+    for (int frame = 1; frame <= LightCache::StillFramesBeforeDrawing + 2; ++frame)
+    {
+        std::uint64_t cutWritten = 0;
+        std::uint64_t wholeWritten = 0;
+        const std::vector<unsigned char> cut = drawCounting(true, cutWritten);
+        const LightCache::Use use = world->renderer->LightCacheUse();
+        const std::vector<unsigned char> whole = drawCounting(false, wholeWritten);
+        int largest = 0;
+        EXPECT_EQ(Differing(cut, whole, largest), 0) << "frame " << frame << ", largest difference " << largest;
+        EXPECT_EQ(Differing(cut, Draw(true), largest), 0) << "frame " << frame << " against the plain picture";
+        EXPECT_LE(cutWritten, wholeWritten) << "frame " << frame;
+        // Read from the cache, the ground and the floor are drawn whole, not tile by tile: the
+        // largest room alone hides some 14 000 pixels of each.
+        if (use != LightCache::Use::None)
+        {
+            ++cacheFrames;
+            EXPECT_LT(cutWritten + 20000, wholeWritten) << "frame " << frame;
+        }
+    }
+    EXPECT_GE(cacheFrames, 2);
+    glDeleteQueries(1, &query);
+    world->renderer->cutCoveredParts = true;
+}
+
+// A card over an unlit ground hides the ground where it shows only its opaque middle: there the
+// ground is not drawn, and the picture stays the same to the bit, the card's and a lit one's beside
+// it; its half-clear rim and clear corners hide nothing.
+TEST_F(Tailoring, ACardHidesTheGroundUnderItsOpaqueMiddle)
+{
+    const Entity ground = world->Sprite("Halves", {960, 540}, {1100, 700}, 0, {"IMAGE"});
+    world->RendererOf(ground).ignoreLighting = true;
+    const Entity card = world->Sprite("Card", {900, 520}, {600, 420}, 2, {"IMAGE"});
+    world->RendererOf(card).ignoreLighting = true;
+    const Entity litCard = world->Sprite("Card", {1350, 600}, {300, 280}, 3);
+    world->RendererOf(litCard).lightingFactor = 0.4f;
+    world->Light("AMBIENTLIGHT", {1300, 650}, 400, 1.2f);
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    GLuint query = 0;
+    glCreateQueries(GL_SAMPLES_PASSED, 1, &query);
+    std::vector<unsigned char> pictures[2];
+    std::uint64_t written[2] = {0, 0};
+    for (const bool cut : {true, false})
+    {
+        world->renderer->cutCoveredParts = cut;
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        pictures[cut ? 1 : 0] = Draw(false);
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
+        written[cut ? 1 : 0] = samples;
+    }
+    glDeleteQueries(1, &query);
+    world->renderer->cutCoveredParts = true;
+    int largest = 0;
+    EXPECT_EQ(Differing(pictures[1], pictures[0], largest), 0) << "largest difference " << largest;
+    EXPECT_EQ(Differing(pictures[1], Draw(true), largest), 0) << "against the plain picture, largest " << largest;
+    // On the 320 by 180 target the image is some 200 by 140 pixels, its middle less a texel and
+    // a pixel all round some 160 by 110: over 15 000 pixels of the ground are left out under it.
+    // (The lit card, drawn tile by tile while it works its light out, covers nothing.)
+    EXPECT_GT(written[0], written[1] + 15000) << written[0] << " fragments whole, " << written[1] << " cut";
 }
 
 // Once the lattice and the walls have stayed the same for a while the light cache is drawn, and
