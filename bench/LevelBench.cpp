@@ -192,19 +192,27 @@ UpdateTimes TimedFrameWithoutDrawing(Game& game)
     return spent;
 }
 
-void Busiest(benchmark::State& state, const std::string& level)
+// Whether the stage opened and the level is authored; else the case is skipped, saying which.
+bool Ready(benchmark::State& state, const Stage& stage, const std::string& level)
 {
-    Stage& stage = TheStage();
     if (!stage.problem.empty())
     {
         state.SkipWithError(stage.problem.c_str());
-        return;
+        return false;
     }
     if (!fs::exists(level))
     {
         state.SkipWithError((level + " is not authored yet").c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void Busiest(benchmark::State& state, const std::string& level)
+{
+    Stage& stage = TheStage();
+    if (!Ready(state, stage, level))
+        return;
     const int frames = FromEnvironment("DUSKVANE_BUSY_FRAMES", 240);
     std::vector<double> updates;
     std::vector<double> updatesOnThread;
@@ -254,16 +262,8 @@ void Busiest(benchmark::State& state, const std::string& level)
 void Overdraw(benchmark::State& state, const std::string& level)
 {
     Stage& stage = TheStage();
-    if (!stage.problem.empty())
-    {
-        state.SkipWithError(stage.problem.c_str());
+    if (!Ready(state, stage, level))
         return;
-    }
-    if (!fs::exists(level))
-    {
-        state.SkipWithError((level + " is not authored yet").c_str());
-        return;
-    }
     const int turns = FromEnvironment("DUSKVANE_OVERDRAW_TURNS", 8);
     std::vector<double> frameMs[2];
     std::vector<double> fragments[2];
@@ -316,16 +316,8 @@ void Overdraw(benchmark::State& state, const std::string& level)
 void EnterLevel(benchmark::State& state, const std::string& level)
 {
     Stage& stage = TheStage();
-    if (!stage.problem.empty())
-    {
-        state.SkipWithError(stage.problem.c_str());
+    if (!Ready(state, stage, level))
         return;
-    }
-    if (!fs::exists(level))
-    {
-        state.SkipWithError((level + " is not authored yet").c_str());
-        return;
-    }
     std::vector<double> entries;
     for (auto _ : state)
     {

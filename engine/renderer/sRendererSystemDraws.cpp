@@ -43,24 +43,8 @@ bool ViewportFillsTarget()
             return false;
         glfwGetFramebufferSize(WindowState::window, &width, &height);
     }
-    else
-    {
-        GLint type = GL_NONE;
-        GLint name = 0;
-        const GLuint target = static_cast<GLuint>(framebuffer);
-        glGetNamedFramebufferAttachmentParameteriv(target, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-        glGetNamedFramebufferAttachmentParameteriv(target, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
-        if (type == GL_RENDERBUFFER)
-        {
-            glGetNamedRenderbufferParameteriv(static_cast<GLuint>(name), GL_RENDERBUFFER_WIDTH, &width);
-            glGetNamedRenderbufferParameteriv(static_cast<GLuint>(name), GL_RENDERBUFFER_HEIGHT, &height);
-        }
-        else if (type == GL_TEXTURE)
-        {
-            glGetTextureLevelParameteriv(static_cast<GLuint>(name), 0, GL_TEXTURE_WIDTH, &width);
-            glGetTextureLevelParameteriv(static_cast<GLuint>(name), 0, GL_TEXTURE_HEIGHT, &height);
-        }
-    }
+    else if (!FramebufferColourSize(static_cast<std::uint32_t>(framebuffer), width, height))
+        return false;
     return viewport[0] == 0 && viewport[1] == 0 && viewport[2] == width && viewport[3] == height && width > 0;
 }
 }

@@ -1,4 +1,5 @@
 #include "engine/core/Coordinator.h"
+#include "engine/renderer/TextureReadback.h"
 #include "engine/renderer/sRendererSystem.h"
 
 #include <GL/glew.h>
@@ -9,33 +10,6 @@
 // The world target: on a framebuffer of many more pixels than the reference picture, the world is
 // drawn into a target 1080 lines high and scaled onto the framebuffer; what lies over it is drawn
 // at the framebuffer's own size (see WorldTarget).
-
-namespace
-{
-// The size of what a framebuffer object really holds (its first colour attachment); false for the
-// window's own framebuffer or one that holds nothing readable.
-bool HeldSize(int framebuffer, int& width, int& height)
-{
-    if (framebuffer == 0)
-        return false;
-    GLint type = GL_NONE;
-    GLint name = 0;
-    const GLuint target = static_cast<GLuint>(framebuffer);
-    glGetNamedFramebufferAttachmentParameteriv(target, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-    glGetNamedFramebufferAttachmentParameteriv(target, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
-    if (type == GL_RENDERBUFFER)
-    {
-        glGetNamedRenderbufferParameteriv(static_cast<GLuint>(name), GL_RENDERBUFFER_WIDTH, &width);
-        glGetNamedRenderbufferParameteriv(static_cast<GLuint>(name), GL_RENDERBUFFER_HEIGHT, &height);
-    }
-    else if (type == GL_TEXTURE)
-    {
-        glGetTextureLevelParameteriv(static_cast<GLuint>(name), 0, GL_TEXTURE_WIDTH, &width);
-        glGetTextureLevelParameteriv(static_cast<GLuint>(name), 0, GL_TEXTURE_HEIGHT, &height);
-    }
-    return width > 0 && height > 0;
-}
-}
 
 void sRendererSystem::UseViewport(const int (&from)[4])
 {
@@ -62,7 +36,7 @@ void sRendererSystem::BeginWorldTarget(Coordinator& coordinator)
     WorldTarget::Size held = size;
     int heldWidth = 0;
     int heldHeight = 0;
-    if (HeldSize(frameFramebuffer, heldWidth, heldHeight))
+    if (FramebufferColourSize(static_cast<std::uint32_t>(frameFramebuffer), heldWidth, heldHeight))
     {
         const double sx = static_cast<double>(size.width) / screen.framebufferWidth;
         const double sy = static_cast<double>(size.height) / screen.framebufferHeight;
