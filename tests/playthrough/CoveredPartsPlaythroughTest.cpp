@@ -6,6 +6,7 @@
 // at each look confirms, and the cut one writes fewer fragments.
 #include "support/game/LevelGame.h"
 #include "support/game/LevelPlayer.h"
+#include "support/game/PlayHashes.h"
 
 #include "engine/components/Transform.h"
 #include "engine/renderer/sRendererSystem.h"
@@ -22,16 +23,6 @@ constexpr int Width = 1920;
 constexpr int Height = 1080;
 constexpr int TownHall = 3;
 
-std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size)
-{
-    // FNV-1a, 64 bits.
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-        hash = (hash ^ bytes[i]) * 0x100000001b3ull;
-    return hash;
-}
-constexpr std::uint64_t EmptyHash = 0xcbf29ce484222325ull;
-
 struct Look
 {
     std::uint64_t picture = 0;
@@ -43,19 +34,6 @@ struct Play
     std::vector<Look> looks;
     std::uint64_t fragments = 0;
 };
-
-std::uint64_t WorldHash(const Coordinator& coordinator)
-{
-    std::uint64_t hash = Mix(EmptyHash, &coordinator.ViewHeight, sizeof(float));
-    cComponentContainer<Transform>& transforms = coordinator.ComponentManager.GetContainer<Transform>();
-    for (Entity entity = 0; entity < MAX_ENTITIES; ++entity)
-        if (const Transform* transform = transforms.Find(entity))
-        {
-            hash = Mix(hash, &entity, sizeof(entity));
-            hash = Mix(hash, &transform->position, sizeof(transform->position));
-        }
-    return hash;
-}
 
 Play PlayAndLook(bool cut)
 {
@@ -77,7 +55,6 @@ Play PlayAndLook(bool cut)
     game->afterFrame = nullptr;
     GLuint query = 0;
     glCreateQueries(GL_SAMPLES_PASSED, 1, &query);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(Width) * Height * 4);
     // The cursor at the top edge, then the left: the view pans up over the rooms and across them.
     for (int frame = 0; frame < 48; ++frame)
     {
@@ -88,8 +65,7 @@ Play PlayAndLook(bool cut)
         GLuint64 written = 0;
         glGetQueryObjectui64v(query, GL_QUERY_RESULT, &written);
         seen.fragments += written;
-        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        seen.looks.push_back({Mix(EmptyHash, pixels.data(), pixels.size()), WorldHash(*game->coordinator)});
+        seen.looks.push_back({PictureHash(0, 0, Width, Height), WorldHash(*game->coordinator)});
     }
     glDeleteQueries(1, &query);
     return seen;

@@ -7,6 +7,7 @@
 #include "support/game/FirstLevelPlay.h"
 #include "support/game/LevelGame.h"
 #include "support/game/LevelPlayer.h"
+#include "support/game/PlayHashes.h"
 #include "support/game/SecondLevelPlay.h"
 
 #include "engine/components/Lighting.h"
@@ -39,16 +40,6 @@ constexpr int PictureHeight = 90;
 // the cache wrongly keeps stays for seconds.
 constexpr int FramesBetweenLooks = 4;
 
-std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size)
-{
-    // FNV-1a, 64 bits.
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-        hash = (hash ^ bytes[i]) * 0x100000001b3ull;
-    return hash;
-}
-constexpr std::uint64_t EmptyHash = 0xcbf29ce484222325ull;
-
 // What one look saw: the picture drawn, and the world it was drawn from.
 struct Look
 {
@@ -66,30 +57,6 @@ struct Play
     int explosionLit = 0;
     int frames = 0;
 };
-
-std::uint64_t PictureHash()
-{
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(viewport[2]) * static_cast<std::size_t>(viewport[3]) * 4);
-    glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return Mix(EmptyHash, pixels.data(), pixels.size());
-}
-
-// The camera, the zoom and where everything stands: two plays in step agree on it.
-std::uint64_t WorldHash(const Coordinator& coordinator)
-{
-    std::uint64_t hash = Mix(EmptyHash, &coordinator.ViewHeight, sizeof(float));
-    cComponentContainer<Transform>& transforms = coordinator.ComponentManager.GetContainer<Transform>();
-    for (Entity entity = 0; entity < MAX_ENTITIES; ++entity)
-        if (const Transform* transform = transforms.Find(entity))
-        {
-            hash = Mix(hash, &entity, sizeof(entity));
-            hash = Mix(hash, &transform->position, sizeof(transform->position));
-            hash = Mix(hash, &transform->rotation, sizeof(transform->rotation));
-        }
-    return hash;
-}
 
 bool ExplosionLit(const Coordinator& coordinator)
 {
