@@ -107,6 +107,14 @@ public:
     // through the world target (see WorldTarget); off, it is drawn straight into the framebuffer,
     // as on smaller ones.
     bool useWorldTarget = true;
+    // Whether, through the world target, a soft picture over the whole screen that comes before
+    // every other draw over the world (a vignette: a camera-bound picture magnified at least twice
+    // on the target) is drawn into the target with the world and scaled with it; off, it is drawn
+    // at the framebuffer's own size like every draw over the world. Its picture is the same to the
+    // eye (a picture magnified that much shows nothing as fine as the target's pixels, and its quad's
+    // edges lie beyond the screen's, or across its very corners while the camera shakes), not to
+    // the bit.
+    bool softPicturesInTarget = true;
     // Whether a draw partly under later opaque rectangles is drawn only where they leave it
     // showing (see CutCoveredParts); off, it is drawn whole. The picture is the same either way.
     bool cutCoveredParts = true;
@@ -138,6 +146,8 @@ public:
     // The world target's size in the last frame that drew through it, or none when the last frame
     // drew the world straight into the framebuffer.
     WorldTarget::Size WorldTargetSize() const { return worldTargetOn ? worldTarget.Current() : WorldTarget::Size{}; }
+    // How many soft pictures the last frame drew into the world target (see softPicturesInTarget).
+    int SoftPicturesDrawnInTarget() const { return worldTargetOn ? softPicturesQueued : 0; }
 
     // --- Camera shake: started from outside by setting all five ---------------------------------
     float shakeElapsed = 0.0f;
@@ -294,6 +304,13 @@ private:
     void BeginWorldTarget(Coordinator& coordinator);
     bool DrawnOverWorld(Coordinator& coordinator, const Renderer& renderer, Entity entity);
     void QueueOverWorld();
+    // Queues the draw into the target when it is a soft picture over the whole screen (see
+    // softPicturesInTarget), and then has the draws after it made over the world; false (and nothing
+    // queued) otherwise.
+    bool QueueSoftPictureInTarget(Coordinator& coordinator, Renderer& renderer, Entity entity);
+    // How far into the screen from each of its corners a soft picture's edge may show, as a share
+    // of the screen's longer side.
+    static constexpr float CornerShare = 0.02f;
     void CompositeWorld(Coordinator& coordinator);
     // A box of framebuffer pixels that a draw over the world paints whole, as the box of the target's
     // pixels that show nowhere else once scaled (a pixel less on every side, for the filter).
@@ -409,6 +426,7 @@ private:
     bool worldTargetOn = false;
     bool queueingOverWorld = false;
     bool worldComposited = false;
+    int softPicturesQueued = 0;
     int worldViewport[4] = {0, 0, 0, 0};
     int windowViewport[4] = {0, 0, 0, 0};
     int windowTileGridY = 0;

@@ -259,7 +259,14 @@ void sRendererSystem::BuildRuns(Coordinator& coordinator)
         // Names the entity should its texture or font be missing.
         EntityAtWork mark(coordinator, entry.entity);
         if (worldTargetOn && !queueingOverWorld && DrawnOverWorld(coordinator, renderer, entry.entity))
+        {
+            if (QueueSoftPictureInTarget(coordinator, renderer, entry.entity))
+            {
+                QueueDueBatches();
+                continue;
+            }
             QueueOverWorld();
+        }
         if (QueueEntity(coordinator, renderer, entry.entity))
             QueueDueBatches();
     }

@@ -1,3 +1,4 @@
+#include "engine/components/Renderer.h"
 #include "engine/core/Coordinator.h"
 #include "engine/renderer/TextureReadback.h"
 #include "engine/renderer/sRendererSystem.h"
@@ -6,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 // The world target: on a framebuffer of many more pixels than the reference picture, the world is
 // drawn into a target 1080 lines high and scaled onto the framebuffer; what lies over it is drawn
@@ -21,6 +24,7 @@ void sRendererSystem::BeginWorldTarget(Coordinator& coordinator)
     worldTargetOn = false;
     queueingOverWorld = false;
     worldComposited = false;
+    softPicturesQueued = 0;
     const ScreenFit& screen = coordinator.Screen;
     const WorldTarget::Size size = useWorldTarget && screen.measured
                                        ? WorldTarget::For(screen.framebufferWidth, screen.framebufferHeight)
@@ -67,6 +71,90 @@ void sRendererSystem::QueueOverWorld()
     queueingOverWorld = true;
     UseViewport(windowViewport);
     tileGridY = windowTileGridY;
+}
+
+bool sRendererSystem::QueueSoftPictureInTarget(Coordinator& coordinator, Renderer& renderer, Entity entity)
+{
+    // Only the draw that would start the draws over the world, and only a picture (not a text,
+    // nor the cursor).
+    if (!softPicturesInTarget || queueingOverWorld || renderer.renderKind == 2 ||
+        (entity == coordinator.CursorEntity && entity != 0))
+        return false;
+    const std::size_t runsBefore = runs.size();
+    const std::size_t verticesBefore = frameVertices.size();
+    const int first = static_cast<int>(verticesBefore / 4);
+    // (A run the draw joined is given back its own count.)
+    const int lastCountBefore = runs.empty() ? 0 : runs.back().count;
+    const bool queued = QueueEntity(coordinator, renderer, entity);
+    // One quad, whose runs (a run for each tile it shows in) draw the same picture.
+    bool soft = queued && runs.size() > runsBefore && frameVertices.size() == verticesBefore + 6 * 4;
+    for (std::size_t i = runsBefore; soft && i < runs.size(); ++i)
+        soft = runs[i].kind == DrawRun::Sprites && runs[i].first == first && runs[i].count == 6 &&
+               !runs[i].state.Lit() && runs[i].state.animation < 0.5f && runs[i].state.tileEnabled == 0 &&
+               runs[i].state.texture == runs[runsBefore].state.texture;
+    PixelBox box;
+    if (soft)
+    {
+        // The quad holds the whole of the target's viewport but for its very corners (a camera
+        // shake turns it a little): none of its edges shows, or only across a corner.
+        float xs[6];
+        float ys[6];
+        for (int v = 0; v < 6; ++v)
+        {
+            PixelOf(first + v, coordinator.ScreenViewProjection, xs[v], ys[v]);
+            box = {std::min(box.minX, xs[v]), std::min(box.minY, ys[v]), std::max(box.maxX, xs[v]), std::max(box.maxY, ys[v])};
+        }
+        auto inside = [&](int t, float x, float y) {
+            const float* tx = xs + 3 * t;
+            const float* ty = ys + 3 * t;
+            auto side = [&](int a, int b) { return (tx[b] - tx[a]) * (y - ty[a]) - (ty[b] - ty[a]) * (x - tx[a]); };
+            const float s0 = side(0, 1);
+            const float s1 = side(1, 2);
+            const float s2 = side(2, 0);
+            return (s0 >= 0.0f && s1 >= 0.0f && s2 >= 0.0f) || (s0 <= 0.0f && s1 <= 0.0f && s2 <= 0.0f);
+        };
+        const float corner = CornerShare * static_cast<float>(std::max(viewport[2], viewport[3]));
+        const float left = static_cast<float>(viewport[0]) + corner;
+        const float bottom = static_cast<float>(viewport[1]) + corner;
+        const float right = static_cast<float>(viewport[0] + viewport[2]) - corner;
+        const float top = static_cast<float>(viewport[1] + viewport[3]) - corner;
+        for (const auto& [x, y] : {std::pair{left, bottom}, std::pair{right, bottom}, std::pair{left, top}, std::pair{right, top}})
+            soft = soft && (inside(0, x, y) || inside(1, x, y));
+    }
+    if (soft)
+    {
+        // Each texel it shows over two target pixels or more on each axis (a pixel spared for the
+        // rounding of its corners).
+        int width = 0;
+        int height = 0;
+        TextureSize(runs[runsBefore].state.texture, width, height);
+        float minU = std::numeric_limits<float>::max();
+        float minV = minU;
+        float maxU = std::numeric_limits<float>::lowest();
+        float maxV = maxU;
+        for (std::size_t v = verticesBefore; v < frameVertices.size(); v += 4)
+        {
+            minU = std::min(minU, frameVertices[v + 2]);
+            maxU = std::max(maxU, frameVertices[v + 2]);
+            minV = std::min(minV, frameVertices[v + 3]);
+            maxV = std::max(maxV, frameVertices[v + 3]);
+        }
+        const float texelsAcross = (maxU - minU) * static_cast<float>(width);
+        const float texelsUp = (maxV - minV) * static_cast<float>(height);
+        soft = width > 0 && height > 0 && texelsAcross > 0.0f && texelsUp > 0.0f &&
+               box.maxX - box.minX + 1.0f >= 2.0f * texelsAcross && box.maxY - box.minY + 1.0f >= 2.0f * texelsUp;
+    }
+    if (!soft)
+    {
+        runs.resize(runsBefore);
+        if (!runs.empty())
+            runs.back().count = lastCountBefore;
+        frameVertices.resize(verticesBefore);
+        return false;
+    }
+    ++softPicturesQueued;
+    QueueOverWorld();
+    return true;
 }
 
 void sRendererSystem::CompositeWorld(Coordinator& coordinator)

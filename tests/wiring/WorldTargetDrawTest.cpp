@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -135,6 +137,7 @@ TEST_F(WorldTargetDrawing, TheWorldIsScaledFromTenEightyLinesWhileWhatLiesOverIt
     const WorldTarget::Size target = world->renderer->WorldTargetSize();
     EXPECT_EQ(target.width, 1920);
     EXPECT_EQ(target.height, 1080);
+    EXPECT_EQ(world->renderer->SoftPicturesDrawnInTarget(), 0) << "the panel does not cover the screen";
     const std::vector<int> red = Channel(large.Read(990, row, 20, 1), 0);
     EXPECT_GE(HalfTones(red), 1) << "the world's edge is filtered up from the target's pixels";
     EXPECT_GT(red.back(), 235);
@@ -191,6 +194,8 @@ TEST_F(WorldTargetDrawing, ThePictureIsTheSameDrawnPlainly)
     world->Light("AMBIENTLIGHT", {700.0f, 500.0f}, 500.0f);
     world->Sprite("Red", {1500.0f, 500.0f}, {60.0f, 60.0f}, 1.0f);
     world->Sprite("Blue", {1200.0f, 500.0f}, {60.0f, 60.0f}, 1.0f);
+    // A soft picture over the whole screen, drawn into the target (see the next test).
+    ScreenImage("Frame", {960.0f, 540.0f}, {960.0f, 540.0f}, 4.0f);
     ScreenImage("Green", {1500.0f, 500.0f}, {260.0f, 200.0f}, 5.0f);
     const Entity veil = ScreenImage("Blue", {400.0f, 300.0f}, {200.0f, 150.0f}, 6.0f);
     world->RendererOf(veil).opacity = 0.5f;
@@ -209,6 +214,7 @@ TEST_F(WorldTargetDrawing, ThePictureIsTheSameDrawnPlainly)
     };
     const std::vector<std::uint8_t> tailored = picture(false);
     EXPECT_NE(world->renderer->LightCacheUse(), LightCache::Use::None);
+    EXPECT_EQ(world->renderer->SoftPicturesDrawnInTarget(), 1);
     const std::vector<std::uint8_t> plain = picture(true);
     std::size_t differing = 0;
     for (std::size_t i = 0; i < plain.size(); ++i)
@@ -226,4 +232,65 @@ TEST_F(WorldTargetDrawing, ThePictureIsTheSameDrawnPlainly)
     const std::vector<std::uint8_t> signThrough = signPixels(true);
     EXPECT_TRUE(signThrough == signPixels(false));
     EXPECT_GT(signThrough.front(), signThrough[4 * 280 * 199]) << "the lamp lights the sign's near side more";
+}
+
+TEST_F(WorldTargetDrawing, ASoftPictureOverTheWholeScreenFirstOverTheWorldIsDrawnInTheTarget)
+{
+    // "Frame" (64 by 64 texels, clear inside a band along its edges) over the whole screen shows
+    // each texel over 30 target pixels; a red world square below it, a green panel and a blue
+    // world square above it.
+    DrawingAssets::WritePixels("Resources/images/Test/Solid/Large.png", 1024, 576,
+                               std::vector<unsigned int>(1024 * 576, 0x20C04080u));
+    world->Sprite("Red", {600.0f, 540.0f}, {100.2f, 100.0f}, 1.0f);
+    const Entity soft = ScreenImage("Frame", {960.0f, 540.0f}, {960.0f, 540.0f}, 4.0f);
+    const Entity panel = ScreenImage("Green", {1500.0f, 540.0f}, {100.2f, 300.0f}, 5.0f);
+    world->Sprite("Blue", {1500.0f, 540.0f}, {30.2f, 30.0f}, 10.0f);
+    world->Load();
+    const LargeFramebuffer large(3840, 2160);
+    const int row = 1080;
+
+    auto frame = [&](bool inTarget) {
+        world->renderer->softPicturesInTarget = inTarget;
+        FrameInto(large);
+        return large.Read(0, 0, large.width, large.height);
+    };
+    const std::vector<std::uint8_t> throughTarget = frame(true);
+    EXPECT_EQ(world->renderer->SoftPicturesDrawnInTarget(), 1);
+    // What lies over it is still drawn at the framebuffer's pixels, the world below still scaled.
+    EXPECT_GE(HalfTones(Channel(large.Read(990, row, 20, 1), 0)), 1);
+    const std::vector<int> green = Channel(large.Read(2790, row, 20, 1), 1);
+    EXPECT_EQ(HalfTones(green), 0);
+    EXPECT_LT(green[9], 20);
+    EXPECT_GT(green[10], 235);
+    EXPECT_EQ(HalfTones(Channel(large.Read(2930, row, 20, 1), 2)), 0);
+
+    // Drawn at the framebuffer's size instead, it looks the same: no pixel differs by more than
+    // the filtering twice over can make it.
+    const std::vector<std::uint8_t> atWindowSize = frame(false);
+    EXPECT_EQ(world->renderer->SoftPicturesDrawnInTarget(), 0);
+    int most = 0;
+    for (std::size_t i = 0; i < atWindowSize.size(); ++i)
+        most = std::max(most, std::abs(static_cast<int>(atWindowSize[i]) - static_cast<int>(throughTarget[i])));
+    EXPECT_LE(most, 4);
+
+    // Only a picture magnified at least twice, over the whole screen (but for its very corners, as
+    // when the camera shakes it a little), first over the world.
+    struct Case
+    {
+        const char* name;
+        const char* texture;
+        float panelLayer;
+        float turn;
+        int inTarget;
+    };
+    for (const Case& c : {Case{"soft and first", "Frame", 5.0f, 0.0f, 1}, Case{"not magnified twice", "Large", 5.0f, 0.0f, 0},
+                          Case{"after the panel", "Frame", 3.0f, 0.0f, 0}, Case{"turned a little", "Frame", 5.0f, 0.005f, 1},
+                          Case{"turned so that its edges show", "Frame", 5.0f, 0.1f, 0}})
+    {
+        world->RendererOf(soft).textureName = c.texture;
+        world->RendererOf(panel).layer = c.panelLayer;
+        world->TransformOf(soft).rotation = c.turn;
+        frame(true);
+        EXPECT_EQ(world->renderer->SoftPicturesDrawnInTarget(), c.inTarget) << c.name;
+    }
 }
