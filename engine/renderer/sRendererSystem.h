@@ -14,6 +14,7 @@
 #include "engine/renderer/RendererUniforms.h"
 #include "engine/renderer/ScreenFit.h"
 #include "engine/renderer/ShaderProgram.h"
+#include "engine/renderer/ShowingTexels.h"
 #include "engine/renderer/SpriteVertices.h"
 #include "engine/renderer/TextureCoverage.h"
 #include "engine/renderer/WorldTarget.h"
@@ -118,6 +119,10 @@ public:
     // Whether a draw partly under later opaque rectangles is drawn only where they leave it
     // showing (see CutCoveredParts); off, it is drawn whole. The picture is the same either way.
     bool cutCoveredParts = true;
+    // Whether a draw of one quad whose picture is clear in parts is held (by a scissor) to the
+    // pixels where its picture can show anything (see ShrinkToShowingParts); off, it is drawn
+    // over all of its quad (or its tile). The picture is the same either way.
+    bool shrinkToShowingParts = true;
     std::vector<InstanceBatch> batches;
     std::vector<Entity> spotLights;
     std::vector<Entity> ambientLights;
@@ -142,6 +147,10 @@ public:
     {
         return LightCacheUse() == LightCache::Use::Draw ? static_cast<int>(cacheTiles.size()) : 0;
     }
+
+    // How many pixels the last frame's draws left out where their pictures are clear (see
+    // ShrinkToShowingParts).
+    long long ClearPixelsLeftOut() const { return clearPixelsLeftOut; }
 
     // The world target's size in the last frame that drew through it, or none when the last frame
     // drew the world straight into the framebuffer.
@@ -248,6 +257,12 @@ private:
     // Where a vertex of the frame lands in window pixels, and the box of a stretch of them.
     void PixelOf(int vertex, const Matrix3& toDevice, float& px, float& py) const;
     PixelBox PixelBoxOf(int first, int count, const Matrix3& toDevice) const;
+    // Draws of one quad with a picture clear in parts are held to the box of pixels where it can
+    // show anything: every fragment outside would be discarded as fully transparent.
+    void ShrinkToShowingParts(Coordinator& coordinator);
+    // Which texels of the draw's picture can show anything, when some cannot and the draw samples
+    // it plainly (looked at once per texture of at most MostShowingTexels); else null.
+    const ShowingTexels* ShowingOf(const DrawState& state);
     // When the frame's first draw fills the whole screen with one colour, the clear does it.
     bool ClearWithFirstRun(Coordinator& coordinator);
     // Whether the frame's opaque draws paint every pixel of the screen, so that it needs no clear.
@@ -369,6 +384,9 @@ private:
     };
     std::map<std::uint32_t, TextureOpacity> textureOpacity;
     std::map<std::uint32_t, TextureCoverage> textureCoverage;
+    static constexpr int MostShowingTexels = 1024 * 1024;
+    std::map<std::uint32_t, ShowingTexels> textureShowing;
+    long long clearPixelsLeftOut = 0;
     // Each texture's width, height and opaque core (see OpaqueCoreOf).
     std::map<std::uint32_t, std::array<int, 6>> textureCores;
     // What lights each lit draw: a set per sprite, or per screen tile of a large one.

@@ -154,6 +154,7 @@ void sRendererSystem::Update(Coordinator& coordinator)
             glClear(GL_COLOR_BUFFER_BIT);
         CutCoveredParts(coordinator);
     }
+    ShrinkToShowingParts(coordinator);
     SubmitRuns(coordinator);
     DrawCursorOverBars(coordinator);
     lightCache.EndFrame(lightCacheRead);

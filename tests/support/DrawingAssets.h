@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -12,7 +13,8 @@
 // The assets the drawing tests draw with, written into the current (temporary) working folder:
 // the committed "All" shaders, solid textures "Red", "Green", "Blue" and "White", "Halves" (left
 // half red, right half blue), "Frame" (clear but for a band along its edges and one faint texel
-// inside), "Card" (opaque shades inside a half-clear rim, its corners clear), a 2 by 2 spritesheet "Sheet"/"Idle" whose frames 0 to 3 are red,
+// inside), "Card" (opaque shades inside a half-clear rim, its corners clear), "Puff" (a soft disc
+// off the middle of a clear square, faint at its rim), a 2 by 2 spritesheet "Sheet"/"Idle" whose frames 0 to 3 are red,
 // green, blue and white (read left to right, top row first), and the font "DejaVuSans".
 namespace DrawingAssets
 {
@@ -63,6 +65,18 @@ inline void Write()
             card.push_back(corner ? 0u : fromEdge < 2 ? shade | 0x80u : shade | 0xFFu);
         }
     WritePixels("Resources/images/Test/Pattern/Card.png", 32, 32, card);
+
+    // A soft disc in a clear square, as a puff of smoke is: its alpha falls to 1 at its rim.
+    std::vector<unsigned int> puff;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - 30.0f, static_cast<float>(y) + 0.5f - 34.0f);
+            const int alpha = d < 25.0f ? std::max(1, static_cast<int>((25.0f - d) * 12.0f)) : 0;
+            const unsigned int shade = static_cast<unsigned int>(x * 4) << 24 | static_cast<unsigned int>(200 - y * 2) << 16 | 0x6000u;
+            puff.push_back(shade | static_cast<unsigned int>(std::min(alpha, 255)));
+        }
+    WritePixels("Resources/images/Test/Pattern/Puff.png", 64, 64, puff);
 
     // Image rows run from the top: the top-left quadrant is frame 0.
     std::vector<unsigned int> sheet;

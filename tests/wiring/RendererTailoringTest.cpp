@@ -287,6 +287,53 @@ TEST_F(Tailoring, DrawsPartlyUnderOpaqueRoomsAreShadedOnlyWhereTheyShow)
     world->renderer->cutCoveredParts = true;
 }
 
+// Puffs of smoke, clear around a soft disc, are drawn only over the box where their pictures can
+// show anything: lit and unlit, large (tile by tile) and small, turned, faded and under a vignette,
+// the picture is the same to the bit with that on and off, and the plain one, while thousands of
+// pixels are left out.
+TEST_F(Tailoring, PuffsAreShadedOnlyWhereTheirPicturesShow)
+{
+    const Entity ground = world->Sprite("Halves", {960, 540}, {1000, 600}, 0.5f);
+    world->RendererOf(ground).lightingFactor = 0.5f;
+    for (int i = 0; i < 16; ++i)
+    {
+        const float half = Uniform(60.0f, 420.0f);
+        const Entity puff = world->Sprite("Puff", {Uniform(0, 1920), Uniform(0, 1080)}, {half, half * Uniform(0.7f, 1.3f)},
+                                          static_cast<float>(2 + i % 3), i % 5 == 4 ? std::vector<std::string>{"IMAGE"}
+                                                                                   : std::vector<std::string>{});
+        Renderer& drawn = world->RendererOf(puff);
+        drawn.lightingFactor = Uniform(0.2f, 0.7f);
+        drawn.ignoreLighting = i % 5 == 4;
+        drawn.opacity = i % 2 == 0 ? 0.42f : 1.0f;
+        world->TransformOf(puff).rotation = i % 4 == 1 ? Uniform(0.0f, 6.28f) : 0.0f;
+    }
+    const Entity vignette = world->Sprite("Frame", {960, 540}, {960, 540}, 7, {"IMAGE"});
+    world->RendererOf(vignette).ignoreLighting = true;
+    for (int i = 0; i < 6; ++i)
+        world->Light("AMBIENTLIGHT", {Uniform(0, 1920), Uniform(0, 1080)}, Uniform(200, 600), Uniform(0.6f, 1.6f));
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    int cacheFrames = 0;
+    for (int frame = 1; frame <= LightCache::StillFramesBeforeDrawing + 2; ++frame)
+    {
+        world->renderer->shrinkToShowingParts = true;
+        const std::vector<unsigned char> held = Draw(false);
+        const long long leftOut = world->renderer->ClearPixelsLeftOut();
+        cacheFrames += world->renderer->LightCacheUse() != LightCache::Use::None ? 1 : 0;
+        world->renderer->shrinkToShowingParts = false;
+        const std::vector<unsigned char> full = Draw(false);
+        EXPECT_EQ(world->renderer->ClearPixelsLeftOut(), 0);
+        int largest = 0;
+        EXPECT_EQ(Differing(held, full, largest), 0) << "frame " << frame << ", largest difference " << largest;
+        EXPECT_EQ(Differing(held, Draw(true), largest), 0) << "frame " << frame << " against the plain picture";
+        // The puffs' squares are some 50 000 pixels of the 320 by 180 target, a quarter of them
+        // clear, and the vignette's clear middle.
+        EXPECT_GT(leftOut, 5000) << "frame " << frame;
+    }
+    EXPECT_GE(cacheFrames, 2);
+    world->renderer->shrinkToShowingParts = true;
+}
+
 // A card over an unlit ground hides the ground where it shows only its opaque middle: there the
 // ground is not drawn, and the picture stays the same to the bit, the card's and a lit one's beside
 // it; its half-clear rim and clear corners hide nothing.

@@ -187,8 +187,8 @@ TEST_F(WorldTargetDrawing, TheTargetFollowsTheFramebuffersSizeAndOnlyLargeOnesHa
 TEST_F(WorldTargetDrawing, ThePictureIsTheSameDrawnPlainly)
 {
     // A lit floor with a lamp, a world square wholly under an opaque camera-bound panel (skipped
-    // but for the plain drawing) and one across its edge, a half-clear panel, and a lit world
-    // sprite over both panels' layers.
+    // but for the plain drawing) and one across its edge, a half-clear panel, a lit world sprite
+    // over both panels' layers, and puffs of smoke.
     const Entity floor = world->Sprite("White", {960.0f, 540.0f}, {960.0f, 540.0f}, 0.0f);
     world->RendererOf(floor).lightingFactor = 0.3f;
     world->Light("AMBIENTLIGHT", {700.0f, 500.0f}, 500.0f);
@@ -202,6 +202,14 @@ TEST_F(WorldTargetDrawing, ThePictureIsTheSameDrawnPlainly)
     // A lit world sprite over the panels' layers: drawn at the framebuffer's pixels, lit there.
     const Entity sign = world->Sprite("White", {700.0f, 800.0f}, {80.0f, 60.0f}, 7.0f);
     world->RendererOf(sign).lightingFactor = 0.3f;
+    // Puffs clear around a soft disc, each drawn only over the box where it shows: a lit one in
+    // the world, a faded one bound to the camera, and a lit one over the panels' layers.
+    const Entity puff = world->Sprite("Puff", {300.0f, 800.0f}, {150.0f, 150.0f}, 2.0f);
+    world->RendererOf(puff).lightingFactor = 0.4f;
+    const Entity screenPuff = ScreenImage("Puff", {1600.0f, 900.0f}, {120.0f, 120.0f}, 6.5f);
+    world->RendererOf(screenPuff).opacity = 0.42f;
+    const Entity highPuff = world->Sprite("Puff", {1700.0f, 300.0f}, {100.0f, 100.0f}, 8.0f);
+    world->RendererOf(highPuff).lightingFactor = 0.4f;
     world->Load();
     const LargeFramebuffer large(3840, 2160);
 
@@ -215,6 +223,7 @@ TEST_F(WorldTargetDrawing, ThePictureIsTheSameDrawnPlainly)
     const std::vector<std::uint8_t> tailored = picture(false);
     EXPECT_NE(world->renderer->LightCacheUse(), LightCache::Use::None);
     EXPECT_EQ(world->renderer->SoftPicturesDrawnInTarget(), 1);
+    EXPECT_GT(world->renderer->ClearPixelsLeftOut(), 0);
     const std::vector<std::uint8_t> plain = picture(true);
     std::size_t differing = 0;
     for (std::size_t i = 0; i < plain.size(); ++i)
