@@ -8,7 +8,8 @@
 
 namespace
 {
-constexpr int Width = 40;
+// Wider than two 64-bit words, so boxes start and end inside words and span them.
+constexpr int Width = 150;
 constexpr int Height = 24;
 
 std::vector<unsigned char> ClearPicture()
@@ -62,7 +63,7 @@ TEST(ShowingTexelsTest, TheMarkedBoxWithinAnyBoxIsTheTightOne)
     // Scattered texels; every box's answer against a count of its own.
     std::mt19937 random(7);
     std::vector<unsigned char> texels = ClearPicture();
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 30; ++i)
         Show(texels, static_cast<int>(random() % Width), static_cast<int>(random() % Height));
     const ShowingTexels showing(texels.data(), Width, Height);
     auto marked = [&](int x, int y) {
