@@ -526,3 +526,46 @@ TEST_F(Tailoring, TheGroundPutBackFromItsKeptPictureLooksTheSame)
     EXPECT_GT(kept.boxesDrawnAgain, 0);
     EXPECT_EQ(drawn.putBack, 0);
 }
+
+// Into the window's own framebuffer (rows from the top in memory, an sRGB-capable colour drawn
+// without conversion), the kept picture is copied out and back to the bit as well.
+TEST_F(Tailoring, TheGroundPutBackIntoTheWindowLooksTheSame)
+{
+    const Entity lamp = world->Light("AMBIENTLIGHT", {900, 500}, 150, 1.2f);
+    BuildScene(Under::Ground);
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    auto play = [&](bool keep, int& putBack) {
+        world->renderer->keepGround = keep;
+        world->TransformOf(lamp).position = {900, 500};
+        std::vector<std::vector<unsigned char>> pictures;
+        for (int frame = 0; frame < LightCache::StillFramesBeforeDrawing + 8; ++frame)
+        {
+            if (frame == LightCache::StillFramesBeforeDrawing + 5)
+                world->TransformOf(lamp).position = {1010, 560};
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, OffscreenTarget::Width, OffscreenTarget::Height);
+            world->Frame();
+            std::vector<unsigned char> pixels(OffscreenTarget::Width * OffscreenTarget::Height * 4);
+            glReadPixels(0, 0, OffscreenTarget::Width, OffscreenTarget::Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            EXPECT_EQ(GlTestContext::TakeError(), static_cast<unsigned int>(GL_NO_ERROR)) << "frame " << frame;
+            pictures.push_back(std::move(pixels));
+            putBack += world->renderer->GroundPutBack() ? 1 : 0;
+        }
+        return pictures;
+    };
+    int keptPutBack = 0;
+    int drawnPutBack = 0;
+    const auto kept = play(true, keptPutBack);
+    const auto drawn = play(false, drawnPutBack);
+    world->renderer->keepGround = true;
+    target->Bind();
+    ASSERT_EQ(kept.size(), drawn.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+    {
+        int largest = 0;
+        EXPECT_EQ(Differing(kept[i], drawn[i], largest), 0) << "frame " << i << ", largest difference " << largest;
+    }
+    EXPECT_GE(keptPutBack, 4);
+    EXPECT_EQ(drawnPutBack, 0);
+}
