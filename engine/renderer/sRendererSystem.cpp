@@ -217,6 +217,8 @@ void sRendererSystem::Exit()
     }
     lightSets.Release();
     lightCache.Release();
+    groundPicture.Release();
+    groundHeld = false;
     initialised = false;
 }
 

@@ -486,3 +486,133 @@ TEST_F(Tailoring, ALampThatChangesWhileTheViewIsShakenLeavesNoLightInTheCache)
         FrameLooksPlain(Use::Read, std::string("still after the lamp was ") + change.name);
     }
 }
+
+// While the leading draws (here the ground, the floor, the rooms and the sprites below the text)
+// draw what they drew, the frame puts back the picture they left instead of drawing them; where a
+// lamp changes, the light cache's tiles under it are drawn again, and so are those boxes of the
+// picture. The same frames played with the picture kept and with every draw made each frame agree
+// to the bit: still frames, a lamp moved and dimmed, the camera moved by a twentieth of a pixel,
+// and a framebuffer of another size.
+TEST_F(Tailoring, TheGroundPutBackFromItsKeptPictureLooksTheSame)
+{
+    const Entity lamp = world->Light("AMBIENTLIGHT", {900, 500}, 150, 1.2f);
+    BuildScene(Under::Ground);
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    // Another framebuffer, of 480 by 270 pixels.
+    GLuint larger = 0;
+    GLuint storage[2] = {0, 0};
+    glCreateFramebuffers(1, &larger);
+    glCreateRenderbuffers(2, storage);
+    glNamedRenderbufferStorage(storage[0], GL_RGBA8, 480, 270);
+    glNamedRenderbufferStorage(storage[1], GL_DEPTH_COMPONENT24, 480, 270);
+    glNamedFramebufferRenderbuffer(larger, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, storage[0]);
+    glNamedFramebufferRenderbuffer(larger, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, storage[1]);
+    struct Played
+    {
+        std::vector<std::vector<unsigned char>> pictures;
+        int putBack = 0;
+        int boxesDrawnAgain = 0;
+    };
+    auto play = [&](bool keep) {
+        Played played;
+        world->renderer->keepGround = keep;
+        world->renderer->drawPlainly = false;
+        world->TransformOf(lamp).position = {900, 500};
+        Lighting& light = *world->coordinator.GetComponent<Lighting>(lamp);
+        for (int i = 0; i < 3; ++i)
+            light.intensity[i] = light.baseIntensity[i] = 1.2f;
+        world->TransformOf(world->camera).position = {960, 540};
+        bool large = false;
+        auto frames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame)
+            {
+                if (large)
+                {
+                    glBindFramebuffer(GL_FRAMEBUFFER, larger);
+                    glViewport(0, 0, 480, 270);
+                    world->Frame();
+                    std::vector<unsigned char> pixels(480 * 270 * 4);
+                    glReadPixels(0, 0, 480, 270, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                    played.pictures.push_back(std::move(pixels));
+                }
+                else
+                    played.pictures.push_back(Draw(false));
+                EXPECT_EQ(GlTestContext::TakeError(), static_cast<unsigned int>(GL_NO_ERROR));
+                played.putBack += world->renderer->GroundPutBack() ? 1 : 0;
+                played.boxesDrawnAgain += world->renderer->GroundBoxesDrawnAgain();
+            }
+        };
+        frames(LightCache::StillFramesBeforeDrawing + 4);
+        world->TransformOf(lamp).position = {1010, 560};
+        frames(3);
+        for (int i = 0; i < 3; ++i)
+            light.intensity[i] = light.baseIntensity[i] = 0.7f;
+        frames(3);
+        world->TransformOf(world->camera).position = {960.3f, 540.3f};
+        frames(LightCache::StillFramesBeforeDrawing + 4);
+        large = true;
+        frames(LightCache::StillFramesBeforeDrawing + 4);
+        target->Bind();
+        return played;
+    };
+    const Played kept = play(true);
+    const Played drawn = play(false);
+    glDeleteFramebuffers(1, &larger);
+    glDeleteRenderbuffers(2, storage);
+    world->renderer->keepGround = true;
+    ASSERT_EQ(kept.pictures.size(), drawn.pictures.size());
+    for (std::size_t i = 0; i < kept.pictures.size(); ++i)
+    {
+        int largest = 0;
+        EXPECT_EQ(Differing(kept.pictures[i], drawn.pictures[i], largest), 0) << "frame " << i << ", largest difference "
+                                                                              << largest;
+    }
+    // Put back at the still frames of each view, and drawn again where the lamp changed.
+    EXPECT_GE(kept.putBack, 12);
+    EXPECT_GT(kept.boxesDrawnAgain, 0);
+    EXPECT_EQ(drawn.putBack, 0);
+}
+
+// Into the window's own framebuffer (rows from the top in memory, an sRGB-capable colour drawn
+// without conversion), the kept picture is copied out and back to the bit as well.
+TEST_F(Tailoring, TheGroundPutBackIntoTheWindowLooksTheSame)
+{
+    const Entity lamp = world->Light("AMBIENTLIGHT", {900, 500}, 150, 1.2f);
+    BuildScene(Under::Ground);
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    auto play = [&](bool keep, int& putBack) {
+        world->renderer->keepGround = keep;
+        world->TransformOf(lamp).position = {900, 500};
+        std::vector<std::vector<unsigned char>> pictures;
+        for (int frame = 0; frame < LightCache::StillFramesBeforeDrawing + 8; ++frame)
+        {
+            if (frame == LightCache::StillFramesBeforeDrawing + 5)
+                world->TransformOf(lamp).position = {1010, 560};
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, OffscreenTarget::Width, OffscreenTarget::Height);
+            world->Frame();
+            std::vector<unsigned char> pixels(OffscreenTarget::Width * OffscreenTarget::Height * 4);
+            glReadPixels(0, 0, OffscreenTarget::Width, OffscreenTarget::Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            EXPECT_EQ(GlTestContext::TakeError(), static_cast<unsigned int>(GL_NO_ERROR)) << "frame " << frame;
+            pictures.push_back(std::move(pixels));
+            putBack += world->renderer->GroundPutBack() ? 1 : 0;
+        }
+        return pictures;
+    };
+    int keptPutBack = 0;
+    int drawnPutBack = 0;
+    const auto kept = play(true, keptPutBack);
+    const auto drawn = play(false, drawnPutBack);
+    world->renderer->keepGround = true;
+    target->Bind();
+    ASSERT_EQ(kept.size(), drawn.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+    {
+        int largest = 0;
+        EXPECT_EQ(Differing(kept[i], drawn[i], largest), 0) << "frame " << i << ", largest difference " << largest;
+    }
+    EXPECT_GE(keptPutBack, 4);
+    EXPECT_EQ(drawnPutBack, 0);
+}
