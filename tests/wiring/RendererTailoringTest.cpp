@@ -616,3 +616,42 @@ TEST_F(Tailoring, TheGroundPutBackIntoTheWindowLooksTheSame)
     EXPECT_GE(keptPutBack, 4);
     EXPECT_EQ(drawnPutBack, 0);
 }
+
+// A frame whose every draw is a leading one (a menu's still picture) has nothing left to draw once
+// the kept picture is put back: it is still put back, not left at the clear.
+TEST_F(Tailoring, AFrameOfNothingButTheGroundIsPutBackWhole)
+{
+    // Unlit, as a menu's pictures are.
+    for (const Entity picture : {world->Sprite("Halves", {960, 540}, {1100, 700}, 0, {"IMAGE"}),
+                                 world->Sprite("Blue", {700, 500}, {200, 100}, 0.5f, {"IMAGE"})})
+        world->RendererOf(picture).ignoreLighting = true;
+    world->Load();
+    world->coordinator.DeltaTime = 0.0f;
+    auto play = [&](bool keep, int& putBack) {
+        world->renderer->keepGround = keep;
+        std::vector<std::vector<unsigned char>> pictures;
+        for (int frame = 0; frame < 8; ++frame)
+        {
+            // What a swapped window's buffer holds before the frame is not the last frame.
+            glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            world->Frame();
+            pictures.push_back(target->ReadAll());
+            putBack += world->renderer->GroundPutBack() ? 1 : 0;
+        }
+        return pictures;
+    };
+    int keptPutBack = 0;
+    int drawnPutBack = 0;
+    const auto kept = play(true, keptPutBack);
+    const auto drawn = play(false, drawnPutBack);
+    world->renderer->keepGround = true;
+    ASSERT_EQ(kept.size(), drawn.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+    {
+        int largest = 0;
+        EXPECT_EQ(Differing(kept[i], drawn[i], largest), 0) << "frame " << i << ", largest difference " << largest;
+    }
+    EXPECT_GE(keptPutBack, 3);
+    EXPECT_EQ(drawnPutBack, 0);
+}
