@@ -608,8 +608,6 @@ void sRendererSystem::SubmitRuns(Coordinator& coordinator)
 {
     if (runs.empty() && cursorRuns.empty())
     {
-        // A frame of nothing but its leading draws, put back from their kept picture.
-        PutGroundBack();
         if (worldTargetOn)
             CompositeWorld(coordinator);
         return;

@@ -304,8 +304,6 @@ TEST_F(WorldTargetDrawing, ASoftPictureOverTheWholeScreenFirstOverTheWorldIsDraw
         frame(true);
         EXPECT_EQ(world->renderer->SoftPicturesDrawnInTarget(), c.inTarget) << c.name;
     }
-}
-
 // The ground's kept picture (see GroundPicture) lies in the world target's pixels: put back there
 // while the lit floor draws the same, and drawn again where a lamp changes, every frame is the
 // same to the bit as with the floor drawn each frame.
