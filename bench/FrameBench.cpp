@@ -376,8 +376,7 @@ bool ResizeWindow(int width, int height)
 // timed) beside the floor, at three window sizes. Rounds take turns over the sizes and kinds of
 // frame, the window resized before each; the counters give per size the medians of the rounds in
 // milliseconds, what the level costs over the floor (level - floor), that as a multiple of the
-// same at 1920 by 1080 ("_growth"), the median of the rounds' level over floor, and the share of
-// the level's frames that put the ground back from its kept picture ("put_back_"). Where the
+// same at 1920 by 1080 ("_growth"), and the median of the rounds' level over floor. Where the
 // world is drawn through the world target (see WorldTarget), the level is also timed with the
 // target switched off ("direct_"), its world drawn straight into the window.
 void TownHall(benchmark::State& state)
@@ -421,9 +420,6 @@ void TownHall(benchmark::State& state)
         std::size_t size;
         What what;
         std::vector<double> medians;
-        // Timed frames, and those that put the ground back from its kept picture.
-        int counted = 0;
-        int putBack = 0;
     };
     std::vector<Kind> kinds;
     for (std::size_t s = 0; s < SizeCount; ++s)
@@ -467,11 +463,7 @@ void TownHall(benchmark::State& state)
                         glfwSwapBuffers(WindowState::window);
                     }
                     else
-                    {
                         battle.Frame();
-                        ++kind.counted;
-                        kind.putBack += renderer != nullptr && renderer->GroundPutBack() ? 1 : 0;
-                    }
                 },
                 frames));
         }
@@ -496,9 +488,6 @@ void TownHall(benchmark::State& state)
         state.counters["over_" + name + "_ms"] = over;
         state.counters["over_" + name + "_growth"] = baseOver > 0.0 ? over / baseOver : 0.0;
         state.counters["level_over_floor_" + name] = Median(ratios[s]);
-        const Kind* levelKind = kindOf(s, What::Level);
-        state.counters["put_back_" + name] =
-            levelKind->counted > 0 ? static_cast<double>(levelKind->putBack) / levelKind->counted : 0.0;
         if (const Kind* direct = kindOf(s, What::Direct))
         {
             const double directFrame = Median(direct->medians);

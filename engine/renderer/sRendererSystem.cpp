@@ -217,8 +217,6 @@ void sRendererSystem::Exit()
     }
     lightSets.Release();
     lightCache.Release();
-    groundPicture.Release();
-    groundHeld = false;
     initialised = false;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/renderer/DrawQueue.h"
 #include "engine/renderer/DrawRun.h"
 #include "engine/renderer/GlyphAtlas.h"
-#include "engine/renderer/GroundPicture.h"
 #include "engine/renderer/InstanceBatch.h"
 #include "engine/renderer/LightCache.h"
 #include "engine/renderer/LightPacking.h"
@@ -68,8 +67,6 @@ public:
     void Update(Coordinator& coordinator) override;
     // Deletes every GL object the renderer made.
     void Exit() override;
-    // A new scene's pictures may take the names of the last one's: no picture of it is kept.
-    void OnSceneLoaded(Coordinator&) override { groundHeld = false; }
 
     // After a scene swap, a destruction pass or a hover: the light lists (all enabled lights
     // packed, no view test), the instanced batches, the wall segments, and the render kinds.
@@ -126,10 +123,6 @@ public:
     // pixels where its picture can show anything (see ShrinkToShowingParts); off, it is drawn
     // over all of its quad (or its tile). The picture is the same either way.
     bool shrinkToShowingParts = true;
-    // Whether the frame's leading draws (the ground, the floors) are put back from the picture they
-    // left when they draw what they drew then (see GroundPicture); off, they are drawn every frame.
-    // The picture is the same either way.
-    bool keepGround = true;
     std::vector<InstanceBatch> batches;
     std::vector<Entity> spotLights;
     std::vector<Entity> ambientLights;
@@ -158,10 +151,6 @@ public:
     // How many pixels the last frame's draws left out where their pictures are clear (see
     // ShrinkToShowingParts).
     long long ClearPixelsLeftOut() const { return clearPixelsLeftOut; }
-    // Whether the last frame put its leading draws back from the kept picture, and how many boxes
-    // of it it drew again (where the light cache's tiles under them were drawn again).
-    bool GroundPutBack() const { return groundPutBack; }
-    int GroundBoxesDrawnAgain() const { return groundPutBack ? static_cast<int>(groundKeepBoxes.size()) : 0; }
 
     // The world target's size in the last frame that drew through it, or none when the last frame
     // drew the world straight into the framebuffer.
@@ -320,24 +309,6 @@ private:
     // The light counts of the draw's set (or of the frame) on the program in use.
     void SetLightCountsOn(const DrawState& state);
     void PlayCameraShake(Coordinator& coordinator);
-    // The kept picture of the leading draws (see GroundPicture). PlanGround: whether this frame
-    // puts the picture back (the leading runs then drawn only where it is stale) or keeps it;
-    // PutGroundBack and KeepGround, from SubmitRuns, copy it to and from the framebuffer being
-    // drawn. The picture holds the leading runs drawn whole: what the frame leaves out or cuts of
-    // them lies under later opaque draws, which paint it over either way.
-    // NoteGroundRuns, once the runs are built (before any is left out or cut): the leading runs as
-    // built, which are what the picture is compared by and drawn with; PlanGround, once the runs
-    // are final.
-    void NoteGroundRuns();
-    void PlanGround(const Coordinator& coordinator, bool cleared);
-    // The pixels the first `count` leading runs as built may paint, cut to the viewport.
-    long long GroundArea(const Coordinator& coordinator, std::size_t count) const;
-    void BuildGroundKey(const Coordinator& coordinator, bool cleared);
-    // Whether two runs draw the same, their vertices too.
-    bool SameGroundRun(const DrawRun& run, const DrawRun& other, const std::vector<float>& otherVertices,
-                       int otherFirst) const;
-    void PutGroundBack();
-    void KeepGround();
     // The world target (see WorldTarget), where the framebuffer is large: the world's draws go to
     // the target, and from the first draw that lies over the world (a camera-bound element or the
     // cursor, see DrawnOverWorld) every later draw goes to the framebuffer at its own size, after
@@ -478,30 +449,6 @@ private:
     int windowViewport[4] = {0, 0, 0, 0};
     int windowTileGridY = 0;
     int windowFramebuffer = 0;
-    // The kept picture of the leading draws: what they depend on besides themselves (the key), the
-    // runs it holds (their vertices one after another), and the last frame's leading runs, with how
-    // many frames in a row have begun with the same runs and how many of them stayed the same.
-    GroundPicture groundPicture;
-    bool groundHeld = false;
-    std::vector<float> groundKey;
-    std::vector<float> keptGroundKey;
-    std::vector<DrawRun> keptGroundRuns;
-    std::vector<float> keptGroundVertices;
-    std::vector<float> lastGroundKey;
-    std::vector<DrawRun> lastGroundRuns;
-    std::vector<float> lastGroundVertices;
-    int groundStillFrames = 0;
-    std::size_t groundStillRuns = 0;
-    // This frame: whether it puts the picture back (the boxes still kept) and keeps what it draws
-    // of it (the boxes drawn), after the first groundRunsEnd runs.
-    bool groundPutBack = false;
-    bool groundKeep = false;
-    std::size_t groundRunsEnd = 0;
-    std::vector<GroundPicture::Box> groundBackBoxes;
-    std::vector<GroundPicture::Box> groundKeepBoxes;
-    std::vector<DrawRun> groundRuns;
-    // This frame's leading runs as built.
-    std::vector<DrawRun> builtGroundRuns;
     // The framebuffer the frame is drawn into.
     int frameFramebuffer = 0;
     int viewport[4] = {0, 0, 0, 0};

@@ -131,7 +131,6 @@ void sRendererSystem::Update(Coordinator& coordinator)
     ConsiderLightCache();
     BuildRuns(coordinator);
     QueueLightCache();
-    NoteGroundRuns();
     // Sorted by layer, every draw lies on or above everything drawn before it: the depth test
     // would pass every fragment. It is kept (and its buffer cleared) only when a batch can be
     // drawn out of that order or a layer is not a number.
@@ -143,7 +142,6 @@ void sRendererSystem::Update(Coordinator& coordinator)
         SkipHiddenRuns(coordinator);
     JoinTiles();
     ShowLastFrame(drawFramebuffer);
-    bool cleared = true;
     if (depthTested)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     else
@@ -152,13 +150,11 @@ void sRendererSystem::Update(Coordinator& coordinator)
         const bool clearPaintsFirstRun = ClearWithFirstRun(coordinator);
         if (clearPaintsFirstRun)
             runs.front().count = 0;
-        cleared = clearPaintsFirstRun || !OpaqueRunsFillScreen(coordinator);
-        if (cleared)
+        if (clearPaintsFirstRun || !OpaqueRunsFillScreen(coordinator))
             glClear(GL_COLOR_BUFFER_BIT);
         CutCoveredParts(coordinator);
     }
     ShrinkToShowingParts(coordinator);
-    PlanGround(coordinator, cleared);
     SubmitRuns(coordinator);
     DrawCursorOverBars(coordinator);
     lightCache.EndFrame(lightCacheRead);
@@ -617,17 +613,9 @@ void sRendererSystem::SubmitRuns(Coordinator& coordinator)
     lightSets.Upload();
     boundLightSet = -1;
     DrawLightCache();
-    PutGroundBack();
     bool scissoring = false;
     for (const DrawRun& run : runs)
     {
-        if (groundKeep && static_cast<std::size_t>(&run - runs.data()) == groundRunsEnd)
-        {
-            if (scissoring)
-                glDisable(GL_SCISSOR_TEST);
-            scissoring = false;
-            KeepGround();
-        }
         if (run.overWorld && !worldComposited)
         {
             if (scissoring)
@@ -682,7 +670,6 @@ void sRendererSystem::SubmitRuns(Coordinator& coordinator)
     }
     if (scissoring)
         glDisable(GL_SCISSOR_TEST);
-    KeepGround();
     if (worldTargetOn && !worldComposited)
         CompositeWorld(coordinator);
     if (lightCacheRead)

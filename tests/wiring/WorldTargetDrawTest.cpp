@@ -14,9 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 namespace
@@ -304,45 +302,4 @@ TEST_F(WorldTargetDrawing, ASoftPictureOverTheWholeScreenFirstOverTheWorldIsDraw
         frame(true);
         EXPECT_EQ(world->renderer->SoftPicturesDrawnInTarget(), c.inTarget) << c.name;
     }
-// The ground's kept picture (see GroundPicture) lies in the world target's pixels: put back there
-// while the lit floor draws the same, and drawn again where a lamp changes, every frame is the
-// same to the bit as with the floor drawn each frame.
-TEST_F(WorldTargetDrawing, TheGroundKeptInTheTargetLooksTheSame)
-{
-    const Entity floor = world->Sprite("White", {960.0f, 540.0f}, {960.0f, 540.0f}, 0.0f);
-    world->RendererOf(floor).lightingFactor = 0.3f;
-    const Entity lamp = world->Light("AMBIENTLIGHT", {700.0f, 500.0f}, 500.0f);
-    world->Sprite("Red", {1500.0f, 500.0f}, {60.0f, 60.0f}, 1.0f);
-    ScreenImage("Green", {1500.0f, 500.0f}, {260.0f, 200.0f}, 5.0f);
-    world->Load();
-    world->coordinator.DeltaTime = 0.0f;
-    const LargeFramebuffer large(3840, 2160);
-    auto play = [&](bool keep, int& putBack) {
-        world->renderer->keepGround = keep;
-        world->TransformOf(lamp).position = {700.0f, 500.0f};
-        std::vector<std::size_t> pictures;
-        for (int frame = 0; frame < LightCache::StillFramesBeforeDrawing + 8; ++frame)
-        {
-            // A lamp moved once the picture is kept.
-            if (frame == LightCache::StillFramesBeforeDrawing + 4)
-                world->TransformOf(lamp).position = {760.0f, 540.0f};
-            FrameInto(large);
-            const std::vector<std::uint8_t> pixels = large.Read(0, 0, large.width, large.height);
-            pictures.push_back(std::hash<std::string_view>{}(
-                std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size())));
-            putBack += world->renderer->GroundPutBack() ? 1 : 0;
-        }
-        return pictures;
-    };
-    int keptPutBack = 0;
-    int drawnPutBack = 0;
-    const std::vector<std::size_t> kept = play(true, keptPutBack);
-    EXPECT_EQ(world->renderer->WorldTargetSize().width, 1920);
-    const std::vector<std::size_t> drawn = play(false, drawnPutBack);
-    world->renderer->keepGround = true;
-    ASSERT_EQ(kept.size(), drawn.size());
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        EXPECT_EQ(kept[i], drawn[i]) << "frame " << i;
-    EXPECT_GE(keptPutBack, 4);
-    EXPECT_EQ(drawnPutBack, 0);
 }
