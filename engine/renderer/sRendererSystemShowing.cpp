@@ -169,16 +169,7 @@ const ShowingTexels* sRendererSystem::ShowingOf(const DrawState& state)
     // the screen plainly.
     if (state.repeat || state.animation > 0.5f || state.tileEnabled != 0 || state.texture == 0)
         return nullptr;
-    int width = 0;
-    int height = 0;
-    TextureSize(state.texture, width, height);
-    ShowingTexels& known = textureShowing[state.texture];
-    if (known.Width() != width || known.Height() != height)
-    {
-        known = ShowingTexels{};
-        if (width > 0 && height > 0 && static_cast<long long>(width) * height <= MostShowingTexels)
-            known = ShowingTexels(TextureTexels(state.texture, width, height).data(), width, height);
-    }
+    const ShowingTexels& known = SummaryOfTexture(textureShowing, state.texture, MostShowingTexels);
     // A picture that can show something in every texel has nothing to leave out.
     return known.Width() > 0 && !known.AllMarked() ? &known : nullptr;
 }

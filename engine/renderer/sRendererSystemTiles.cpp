@@ -220,16 +220,7 @@ const TextureCoverage* sRendererSystem::CoverageOf(const DrawState& state)
     // the screen plainly.
     if (state.repeat || state.animation > 0.5f || state.tileEnabled != 0 || state.texture == 0)
         return nullptr;
-    int width = 0;
-    int height = 0;
-    TextureSize(state.texture, width, height);
-    TextureCoverage& known = textureCoverage[state.texture];
-    if (known.Width() != width || known.Height() != height)
-    {
-        known = TextureCoverage{};
-        if (width > 0 && height > 0)
-            known = TextureCoverage(TextureTexels(state.texture, width, height).data(), width, height);
-    }
+    const TextureCoverage& known = SummaryOfTexture(textureCoverage, state.texture, std::numeric_limits<long long>::max());
     return known.HasEmptyCells() ? &known : nullptr;
 }
 
