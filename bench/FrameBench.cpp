@@ -120,10 +120,36 @@ public:
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 
+    // The least a frame whose world is drawn through the world target pays on top of the world:
+    // a 1920 by 1080 picture scaled onto the whole window, as the renderer scales its target.
+    void Scale()
+    {
+        if (scaledFramebuffer == 0)
+        {
+            glCreateTextures(GL_TEXTURE_2D, 1, &scaledPicture);
+            glTextureStorage2D(scaledPicture, 1, GL_RGBA8, 1920, 1080);
+            glCreateFramebuffers(1, &scaledFramebuffer);
+            glNamedFramebufferTexture(scaledFramebuffer, GL_COLOR_ATTACHMENT0, scaledPicture, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaledFramebuffer);
+            glViewport(0, 0, 1920, 1080);
+            glUseProgram(program);
+            glBindVertexArray(vertexArray);
+            glBindTextureUnit(0, texture);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        }
+        int width = 0;
+        int height = 0;
+        glfwGetFramebufferSize(WindowState::window, &width, &height);
+        glBlitNamedFramebuffer(scaledFramebuffer, 0, 0, 0, 1920, 1080, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+
 private:
     GLuint program = 0;
     GLuint vertexArray = 0;
     GLuint texture = 0;
+    GLuint scaledPicture = 0;
+    GLuint scaledFramebuffer = 0;
 };
 
 // The game, started on the logo scene as the entry starts it, drawing into the benchmark's
@@ -378,7 +404,11 @@ bool ResizeWindow(int width, int height)
 // milliseconds, what the level costs over the floor (level - floor), that as a multiple of the
 // same at 1920 by 1080 ("_growth"), and the median of the rounds' level over floor. Where the
 // world is drawn through the world target (see WorldTarget), the level is also timed with the
-// target switched off ("direct_"), its world drawn straight into the window.
+// target switched off ("direct_"), its world drawn straight into the window, and the scaling alone
+// ("scale_": a 1920 by 1080 picture scaled onto the window and swapped). The world costs the same
+// in the target as at 1920 by 1080, so the least the level's growth can be there, were what it
+// draws over the world free, is (level_1080 + scale - floor) / (level_1080 - floor_1080)
+// ("least_*_growth").
 void TownHall(benchmark::State& state)
 {
     Stage& stage = TheStage();
@@ -413,7 +443,8 @@ void TownHall(benchmark::State& state)
     {
         Floor,
         Level,
-        Direct
+        Direct,
+        Scale
     };
     struct Kind
     {
@@ -427,7 +458,10 @@ void TownHall(benchmark::State& state)
         kinds.push_back({s, What::Floor, {}});
         kinds.push_back({s, What::Level, {}});
         if (WorldTarget::For(sizes[s].width, sizes[s].height).width > 0)
+        {
             kinds.push_back({s, What::Direct, {}});
+            kinds.push_back({s, What::Scale, {}});
+        }
     }
     auto kindOf = [&](std::size_t size, What what) -> Kind* {
         for (Kind& kind : kinds)
@@ -457,9 +491,12 @@ void TownHall(benchmark::State& state)
                 battle.Frame();
             kind.medians.push_back(MedianFrame(
                 [&] {
-                    if (kind.what == What::Floor)
+                    if (kind.what == What::Floor || kind.what == What::Scale)
                     {
-                        stage.floor->Draw();
+                        if (kind.what == What::Floor)
+                            stage.floor->Draw();
+                        else
+                            stage.floor->Scale();
                         glfwSwapBuffers(WindowState::window);
                     }
                     else
@@ -475,6 +512,7 @@ void TownHall(benchmark::State& state)
         renderer->useWorldTarget = true;
     ResizeWindow(1920, 1080);
     double baseOver = 0.0;
+    double baseLevel = 0.0;
     for (std::size_t s = 0; s < SizeCount; ++s)
     {
         const std::string name = sizes[s].name;
@@ -482,7 +520,10 @@ void TownHall(benchmark::State& state)
         const double levelFrame = Median(kindOf(s, What::Level)->medians);
         const double over = levelFrame - floor;
         if (s == 0)
+        {
             baseOver = over;
+            baseLevel = levelFrame;
+        }
         state.counters["floor_" + name + "_ms"] = floor;
         state.counters["level_" + name + "_ms"] = levelFrame;
         state.counters["over_" + name + "_ms"] = over;
@@ -493,6 +534,12 @@ void TownHall(benchmark::State& state)
             const double directFrame = Median(direct->medians);
             state.counters["direct_" + name + "_ms"] = directFrame;
             state.counters["over_direct_" + name + "_growth"] = baseOver > 0.0 ? (directFrame - floor) / baseOver : 0.0;
+        }
+        if (const Kind* scale = kindOf(s, What::Scale))
+        {
+            const double scaleFrame = Median(scale->medians);
+            state.counters["scale_" + name + "_ms"] = scaleFrame;
+            state.counters["least_" + name + "_growth"] = baseOver > 0.0 ? (baseLevel + scaleFrame - floor) / baseOver : 0.0;
         }
     }
 }
