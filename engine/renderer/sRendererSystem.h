@@ -263,6 +263,8 @@ private:
     // Which texels of the draw's picture can show anything, when some cannot and the draw samples
     // it plainly (looked at once per texture of at most MostShowingTexels); else null.
     const ShowingTexels* ShowingOf(const DrawState& state);
+    // Whether the point lies strictly inside the triangle of the three corners (either winding).
+    static bool InsideTriangle(const Vector2* corners, float x, float y);
     // When the frame's first draw fills the whole screen with one colour, the clear does it.
     bool ClearWithFirstRun(Coordinator& coordinator);
     // Whether the frame's opaque draws paint every pixel of the screen, so that it needs no clear.

@@ -272,24 +272,26 @@ bool sRendererSystem::ClearWithFirstRun(Coordinator& coordinator)
         corners[v] = {toDevice.m[0] * vertex[0] + toDevice.m[3] * vertex[1] + toDevice.m[6],
                       toDevice.m[1] * vertex[0] + toDevice.m[4] * vertex[1] + toDevice.m[7]};
     }
-    auto insideTriangle = [](const Vector2* t, float x, float y) {
-        auto side = [&](const Vector2& a, const Vector2& b) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
-        const float s0 = side(t[0], t[1]);
-        const float s1 = side(t[1], t[2]);
-        const float s2 = side(t[2], t[0]);
-        return (s0 > 0.0f && s1 > 0.0f && s2 > 0.0f) || (s0 < 0.0f && s1 < 0.0f && s2 < 0.0f);
-    };
     // Each screen corner (a little beyond it) inside one of the two triangles, and the screen's
     // centre and edge middles too, so that the quad is not two triangles meeting off screen.
     const float reach = 1.001f;
     const float probes[][2] = {{-reach, -reach}, {reach, -reach}, {reach, reach}, {-reach, reach}, {0.0f, 0.0f},
                                {0.0f, -reach},   {reach, 0.0f},   {0.0f, reach},  {-reach, 0.0f}};
     for (const auto& probe : probes)
-        if (!insideTriangle(corners, probe[0], probe[1]) && !insideTriangle(corners + 3, probe[0], probe[1]))
+        if (!InsideTriangle(corners, probe[0], probe[1]) && !InsideTriangle(corners + 3, probe[0], probe[1]))
             return false;
     glClearColor(picture.colour[0] / 255.0f, picture.colour[1] / 255.0f, picture.colour[2] / 255.0f,
                  picture.colour[3] / 255.0f);
     return true;
+}
+
+bool sRendererSystem::InsideTriangle(const Vector2* corners, float x, float y)
+{
+    auto side = [&](const Vector2& a, const Vector2& b) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
+    const float s0 = side(corners[0], corners[1]);
+    const float s1 = side(corners[1], corners[2]);
+    const float s2 = side(corners[2], corners[0]);
+    return (s0 > 0.0f && s1 > 0.0f && s2 > 0.0f) || (s0 < 0.0f && s1 < 0.0f && s2 < 0.0f);
 }
 
 bool sRendererSystem::OpaqueRunsFillScreen(Coordinator& coordinator)

@@ -97,29 +97,20 @@ bool sRendererSystem::QueueSoftPictureInTarget(Coordinator& coordinator, Rendere
     {
         // The quad holds the whole of the target's viewport but for its very corners (a camera
         // shake turns it a little): none of its edges shows, or only across a corner.
-        float xs[6];
-        float ys[6];
+        Vector2 corners[6];
         for (int v = 0; v < 6; ++v)
         {
-            PixelOf(first + v, coordinator.ScreenViewProjection, xs[v], ys[v]);
-            box = {std::min(box.minX, xs[v]), std::min(box.minY, ys[v]), std::max(box.maxX, xs[v]), std::max(box.maxY, ys[v])};
+            PixelOf(first + v, coordinator.ScreenViewProjection, corners[v].x, corners[v].y);
+            box = {std::min(box.minX, corners[v].x), std::min(box.minY, corners[v].y), std::max(box.maxX, corners[v].x),
+                   std::max(box.maxY, corners[v].y)};
         }
-        auto inside = [&](int t, float x, float y) {
-            const float* tx = xs + 3 * t;
-            const float* ty = ys + 3 * t;
-            auto side = [&](int a, int b) { return (tx[b] - tx[a]) * (y - ty[a]) - (ty[b] - ty[a]) * (x - tx[a]); };
-            const float s0 = side(0, 1);
-            const float s1 = side(1, 2);
-            const float s2 = side(2, 0);
-            return (s0 >= 0.0f && s1 >= 0.0f && s2 >= 0.0f) || (s0 <= 0.0f && s1 <= 0.0f && s2 <= 0.0f);
-        };
         const float corner = CornerShare * static_cast<float>(std::max(viewport[2], viewport[3]));
         const float left = static_cast<float>(viewport[0]) + corner;
         const float bottom = static_cast<float>(viewport[1]) + corner;
         const float right = static_cast<float>(viewport[0] + viewport[2]) - corner;
         const float top = static_cast<float>(viewport[1] + viewport[3]) - corner;
         for (const auto& [x, y] : {std::pair{left, bottom}, std::pair{right, bottom}, std::pair{left, top}, std::pair{right, top}})
-            soft = soft && (inside(0, x, y) || inside(1, x, y));
+            soft = soft && (InsideTriangle(corners, x, y) || InsideTriangle(corners + 3, x, y));
     }
     if (soft)
     {
