@@ -57,12 +57,7 @@ TEST_P(EntryOnScreen, TheMainMenuFillsTheScreenAndNewGameTakesAClickWhereItIsDra
 {
     const auto [width, height] = GetParam();
     VirtualScreen screen(width, height);
-    if (!screen.Ready())
-    {
-        if (VirtualScreen::Required())
-            FAIL() << screen.Problem();
-        GTEST_SKIP() << screen.Problem();
-    }
+    ASSERT_TRUE(screen.Ready()) << screen.Problem();
     GameOnScreen game(screen, FirstRunSettings, "sizes_" + std::to_string(width));
     ASSERT_TRUE(WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience))
         << "no window; output:\n" << game.Output();

@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/GeneratedAssets.h"
 #include "support/game/TestGame.h"
 
@@ -7,7 +8,6 @@
 #include "support/MessageBoxProbe.h"
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -29,54 +29,39 @@ constexpr auto Patience = 60s;
 #endif
 
 // build/duskvane started in the build folder with this home folder; its output goes to a file
-// named for it.
+// named for it. Killed with the object or with the test process.
 struct Game
 {
-    pid_t pid = -1;
     fs::path output;
+    ChildProcess process;
+    pid_t pid = process.Pid();
     std::optional<int> status;
 
     Game(const fs::path& home, const std::string& name)
+        : output(fs::temp_directory_path() / ("duskvane_" + name + "_" + std::to_string(getpid()) + ".txt")),
+          process(
+              [&] {
+                  setenv("HOME", home.c_str(), 1);
+                  if (chdir(DUSKVANE_BUILD_DIR) != 0)
+                      return 126;
+                  execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
+                  return 127;
+              },
+              output)
     {
-        output = fs::temp_directory_path() / ("duskvane_" + name + "_" + std::to_string(getpid()) + ".txt");
-        pid = fork();
-        if (pid == 0)
-        {
-            const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(file, STDOUT_FILENO);
-            dup2(file, STDERR_FILENO);
-            setenv("HOME", home.c_str(), 1);
-            if (chdir(DUSKVANE_BUILD_DIR) != 0)
-                _exit(126);
-            execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
-            _exit(127);
-        }
     }
     ~Game()
     {
-        if (pid > 0 && !Wait(0ms))
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        process.Kill();
         fs::remove(output);
     }
 
     // Whether the process has ended within the time (its status then kept).
     bool Wait(std::chrono::milliseconds patience)
     {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (!status)
-        {
-            int raw = 0;
-            if (waitpid(pid, &raw, WNOHANG) == pid)
-                status = raw;
-            else if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            else
-                std::this_thread::sleep_for(20ms);
-        }
-        return true;
+        if (process.Wait(patience))
+            status = process.ExitStatus();
+        return status.has_value();
     }
     std::string Output() const { return ReadWholeFile(output); }
 };

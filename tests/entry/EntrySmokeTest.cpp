@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/GeneratedAssets.h"
 #include "support/game/TestGame.h"
 
@@ -11,7 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -57,44 +57,37 @@ struct Launch
 };
 
 // build/duskvane started (in the build folder unless told otherwise), with its output going to
-// a file.
+// a file; killed with the object or with the test process.
 struct GameProcess
 {
-    pid_t pid = -1;
-    fs::path output;
+    fs::path output = fs::temp_directory_path() / ("duskvane_entry_" + std::to_string(getpid()) + ".txt");
+    ChildProcess process;
+    pid_t pid = process.Pid();
 
     explicit GameProcess(const Launch& launch)
+        : process(
+              [&] {
+                  setenv("HOME", launch.home->folder.c_str(), 1);
+                  if (launch.display != nullptr)
+                      setenv("DISPLAY", launch.display, 1);
+                  if (launch.preload != nullptr)
+                  {
+                      setenv("LD_PRELOAD", launch.preload, 1);
+                      // A sanitizer build wants its runtime first; the stand-in library does not care.
+                      setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+                  }
+                  if (chdir(launch.workingDirectory) != 0)
+                      return 126;
+                  execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
+                  return 127;
+              },
+              output)
     {
-        output = fs::temp_directory_path() / ("duskvane_entry_" + std::to_string(getpid()) + ".txt");
-        pid = fork();
-        if (pid == 0)
-        {
-            const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(file, STDOUT_FILENO);
-            dup2(file, STDERR_FILENO);
-            setenv("HOME", launch.home->folder.c_str(), 1);
-            if (launch.display != nullptr)
-                setenv("DISPLAY", launch.display, 1);
-            if (launch.preload != nullptr)
-            {
-                setenv("LD_PRELOAD", launch.preload, 1);
-                // A sanitizer build wants its runtime first; the stand-in library does not care.
-                setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-            }
-            if (chdir(launch.workingDirectory) != 0)
-                _exit(126);
-            execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
-            _exit(127);
-        }
     }
 
     ~GameProcess()
     {
-        if (pid > 0 && !Wait(0ms))
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        process.Kill();
         fs::remove(output);
     }
 
@@ -102,18 +95,9 @@ struct GameProcess
     std::optional<int> status;
     bool Wait(std::chrono::milliseconds patience)
     {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (!status)
-        {
-            int raw = 0;
-            if (waitpid(pid, &raw, WNOHANG) == pid)
-                status = raw;
-            else if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            else
-                std::this_thread::sleep_for(20ms);
-        }
-        return true;
+        if (process.Wait(patience))
+            status = process.ExitStatus();
+        return status.has_value();
     }
 
     std::string Output() const { return ReadWholeFile(output); }

@@ -41,12 +41,7 @@ TEST(EntryWindowRules, AFullScreenRunKeepsTheStoredSizeF11OpensAWindowInsideTheW
     constexpr int Width = 1366;
     constexpr int Height = 768;
     VirtualScreen screen(Width, Height);
-    if (!screen.Ready() || !screen.StartWindowManager())
-    {
-        if (VirtualScreen::Required())
-            FAIL() << screen.Problem();
-        GTEST_SKIP() << screen.Problem();
-    }
+    ASSERT_TRUE(screen.Ready() && screen.StartWindowManager()) << screen.Problem();
 
     // A full-screen run, ended as a desktop ends it: the stored windowed size is as it was.
     {

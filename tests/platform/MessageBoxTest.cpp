@@ -1,12 +1,12 @@
 #include "engine/platform/native/CloseSignals.h"
 #include "engine/platform/native/MessageBox.h"
+#include "support/ChildProcess.h"
 #include "support/SavedVariable.h"
 
 #include <gtest/gtest.h>
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
 #include "support/MessageBoxProbe.h"
 #include <X11/keysym.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <atomic>
 #include <chrono>
@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
@@ -101,29 +100,6 @@ private:
     std::thread reader;
 };
 
-// Ends every process this one started, so a box stuck for good cannot keep the test waiting.
-void KillOurChildren()
-{
-    const pid_t ours = getpid();
-    DIR* processes = opendir("/proc");
-    if (processes == nullptr)
-        return;
-    while (const dirent* entry = readdir(processes))
-    {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0)
-            continue;
-        char path[64];
-        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-        char text[512];
-        // "pid (name) state parent ...": the name may hold spaces, so read on from its end.
-        const char* nameEnd = ReadProcFile(path, text) ? std::strrchr(text, ')') : nullptr;
-        int parent = 0;
-        if (nameEnd != nullptr && std::sscanf(nameEnd + 1, " %*c %d", &parent) == 1 && parent == ours)
-            kill(pid, SIGKILL);
-    }
-    closedir(processes);
-}
 } // namespace
 
 TEST(MessageBox, ComesBackWhileAnotherThreadHoldsTheLocaleLock)
@@ -137,9 +113,10 @@ TEST(MessageBox, ComesBackWhileAnotherThreadHoldsTheLocaleLock)
     std::future<bool> shown = std::async(std::launch::async, [] {
         return ShowMessageBoxWith(DUSKVANE_BUILD_DIR "/duskvane-message-box", "ASSERT ERROR", "held");
     });
+    const EveryChildEndsWithScope boxesEnd;
     const bool cameBack = shown.wait_for(30s) == std::future_status::ready;
     if (!cameBack)
-        KillOurChildren();
+        EndEveryChildProcess();
     EXPECT_TRUE(reader.IsOpeningTheLocaleFile()) << "the lock was let go before the box came back";
     reader.Release();
     EXPECT_TRUE(cameBack) << "the box never came back while another thread held the locale lock";
@@ -198,9 +175,10 @@ TEST(MessageBox, ShowsItsTextAndClosesByEachWayAUserHas)
         SCOPED_TRACE(c.way);
         std::future<bool> closed =
             std::async(std::launch::async, [&] { return ShowMessageBoxWith(BoxProgram, "ASSERT ERROR", text); });
+        const EveryChildEndsWithScope boxesEnd;
         const std::optional<ShownMessageBox> box = WaitForOurBox(display);
         if (!box)
-            KillOurChildren();
+            EndEveryChildProcess();
         ASSERT_TRUE(box.has_value()) << "no box appeared";
         EXPECT_EQ(box->caption, "ASSERT ERROR");
         EXPECT_EQ(box->text, text);
@@ -208,7 +186,7 @@ TEST(MessageBox, ShowsItsTextAndClosesByEachWayAUserHas)
         c.close(display, box->window);
         const bool cameBack = closed.wait_for(60s) == std::future_status::ready;
         if (!cameBack)
-            KillOurChildren();
+            EndEveryChildProcess();
         ASSERT_TRUE(cameBack) << "the box stayed open";
         EXPECT_TRUE(closed.get()) << "a box closed by the user reports success";
     }
@@ -226,16 +204,12 @@ TEST(MessageBox, ABoxWhoseGameIsGoneShowsNothing)
         environment.push_back(*variable);
     environment.push_back(const_cast<char*>(owner.c_str()));
     environment.push_back(nullptr);
-    pid_t box = -1;
-    ASSERT_EQ(posix_spawn(&box, BoxProgram, nullptr, nullptr, arguments, environment.data()), 0);
-    std::future<int> status = std::async(std::launch::async, [box] {
-        int raw = 0;
-        waitpid(box, &raw, 0);
-        return raw;
+    ChildProcess box([&] {
+        execve(BoxProgram, arguments, environment.data());
+        return 127;
     });
-    if (status.wait_for(60s) != std::future_status::ready)
-        KillOurChildren();
-    const int raw = status.get();
+    ASSERT_TRUE(box.Wait(60s)) << "the box program waited on a game that is gone";
+    const int raw = *box.ExitStatus();
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);
 }
@@ -279,9 +253,10 @@ TEST(MessageBox, ALongMessageIsCutToWhatABoxCanShowAndStillShown)
     const std::string text = "JSON ERROR\n\"" + std::string(200001, 'x') + "\" is missing\nin Resources/Prefab.json";
     std::future<bool> closed =
         std::async(std::launch::async, [&] { return ShowMessageBoxWith(BoxProgram, "ASSERT ERROR", text); });
+    const EveryChildEndsWithScope boxesEnd;
     const std::optional<ShownMessageBox> box = WaitForOurBox(display);
     if (!box)
-        KillOurChildren();
+        EndEveryChildProcess();
     ASSERT_TRUE(box.has_value()) << "no box appeared";
     EXPECT_EQ(box->text, "JSON ERROR\n\"" + std::string(MostMessageBoxLineBytes - 1, 'x') +
                              "... (200014 bytes in all)\nin Resources/Prefab.json");
@@ -317,9 +292,10 @@ TEST(MessageBox, TwoBoxesOpenOffsetFromEachOther)
     std::vector<ShownMessageBox> boxes = WaitForOurBoxes(display, 1);
     std::future<bool> second =
         std::async(std::launch::async, [] { return ShowMessageBoxWith(BoxProgram, "ERROR", "second"); });
+    const EveryChildEndsWithScope boxesEnd;
     boxes = WaitForOurBoxes(display, 2);
     if (boxes.size() != 2)
-        KillOurChildren();
+        EndEveryChildProcess();
     ASSERT_EQ(boxes.size(), 2u);
     const auto one = ScreenPlaceOf(display, boxes[0].window);
     const auto other = ScreenPlaceOf(display, boxes[1].window);
@@ -330,7 +306,7 @@ TEST(MessageBox, TwoBoxesOpenOffsetFromEachOther)
     for (std::future<bool>* closed : {&first, &second})
     {
         if (closed->wait_for(60s) != std::future_status::ready)
-            KillOurChildren();
+            EndEveryChildProcess();
         EXPECT_TRUE(closed->get());
     }
 }

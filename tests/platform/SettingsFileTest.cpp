@@ -1,5 +1,6 @@
 #include "SettingsTesting.h"
 #include "support/AssertCapture.h"
+#include "support/ChildProcess.h"
 #include "support/UnprivilegedFiles.h"
 
 #include <rapidjson/document.h>
@@ -273,20 +274,18 @@ TEST_F(SettingsTest, AWriteCutShortLeavesTheOldFileWhole)
     for (bool killed : {true, false})
     {
         SCOPED_TRACE(killed ? "killed" : "write fails");
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
+        ChildProcess child([&] {
             if (!killed)
                 std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{64, 64};
             setrlimit(RLIMIT_FSIZE, &limit);
             const std::string message = AssertMessageOf([&] { SaveConfig(*coordinator); });
             const bool said = boxes.size() == 1 && boxes[0].find("File too large") != std::string::npos;
-            _exit(message.empty() && said ? 3 : 4);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+            return message.empty() && said ? 3 : 4;
+        });
+        ASSERT_TRUE(child.Started());
+        ASSERT_TRUE(child.Wait(std::chrono::minutes(1))) << "the save never ended";
+        const int status = *child.ExitStatus();
         if (killed)
         {
             ASSERT_TRUE(WIFSIGNALED(status));

@@ -1,13 +1,13 @@
 #include "SettingsTesting.h"
 #include "engine/core/Json.h"
+#include "support/ChildProcess.h"
 #include "support/UnprivilegedFiles.h"
 
 #include <rapidjson/document.h>
 
-#include <csignal>
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 // What keeps the player's progress: one game at a time per folder, saves no reader sees torn,
 // a copy and a word before anything the file held is dropped, and saves that fail without
@@ -66,13 +66,10 @@ TEST_F(SettingsTest, TwoProcessesSavingAtOnceNeverLeaveATornFile)
 {
     fs::create_directories(file.parent_path());
     // Texts of different lengths: a short one over a longer one would not parse.
-    pid_t savers[2] = {};
+    std::vector<std::unique_ptr<ChildProcess>> savers;
     for (int which = 0; which < 2; ++which)
     {
-        savers[which] = fork();
-        ASSERT_GE(savers[which], 0);
-        if (savers[which] == 0)
-        {
+        savers.push_back(std::make_unique<ChildProcess>([&] {
             SettingsPath() = file;
             coordinator->StartingLevel = which == 0 ? "Resources/LogoScene.json" : std::string(500, 'x');
             for (int save = 0; save < 2000; ++save)
@@ -80,12 +77,15 @@ TEST_F(SettingsTest, TwoProcessesSavingAtOnceNeverLeaveATornFile)
                 coordinator->AllowCheats = save % 2 == 0;
                 SaveConfig(*coordinator);
             }
-            _exit(boxes.empty() ? 0 : 1);
-        }
+            return boxes.empty() ? 0 : 1;
+        }));
+        ASSERT_TRUE(savers.back()->Started());
     }
     TornReads seen;
-    int running = 2;
-    while (running > 0)
+    const auto running = [&] {
+        return std::any_of(savers.begin(), savers.end(), [](auto& saver) { return saver->Running(); });
+    };
+    while (running())
     {
         const std::string text = Read();
         if (!text.empty())
@@ -95,17 +95,9 @@ TEST_F(SettingsTest, TwoProcessesSavingAtOnceNeverLeaveATornFile)
             if (!Json::ParseText(text, document).empty())
                 ++seen.torn;
         }
-        for (pid_t& saver : savers)
-        {
-            int status = 0;
-            if (saver > 0 && waitpid(saver, &status, WNOHANG) == saver)
-            {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
-                saver = 0;
-                --running;
-            }
-        }
     }
+    for (auto& saver : savers)
+        EXPECT_TRUE(saver->ExitedWith(0)) << "a save failed";
     EXPECT_GT(seen.reads, 0);
     EXPECT_EQ(seen.torn, 0) << "of " << seen.reads << " reads";
     EXPECT_EQ(Names(file.parent_path()), std::set<std::string>{"config.json"}) << "no temporary file is left";
@@ -116,31 +108,33 @@ TEST_F(SettingsTest, OneGameAtATimePerSettingsFolderAndAKilledGameBlocksNothing)
     Write(PlayedText);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    const pid_t first = fork();
-    ASSERT_GE(first, 0);
-    if (first == 0)
-    {
+    // The first game holds the folder until it is killed; it is killed on every way out of the
+    // test, and with the test process.
+    ChildProcess first([&] {
         close(ready[0]);
         LoadConfigAt(file, *coordinator);
         const char started = SettingsHeldByAnotherGame() ? 'n' : 'y';
         if (write(ready[1], &started, 1) != 1)
-            _exit(1);
+            return 1;
         for (;;)
             pause();
-    }
+    });
     close(ready[1]);
+    ASSERT_TRUE(first.Started());
     char started = 0;
-    ASSERT_EQ(read(ready[0], &started, 1), 1);
+    const bool told = read(ready[0], &started, 1) == 1;
     close(ready[0]);
-    EXPECT_EQ(started, 'y');
+    ASSERT_TRUE(told) << "the first game ended before it read its settings";
+    ASSERT_EQ(started, 'y') << "the first game found its settings folder held";
 
     // The second game on the folder refuses to start, says so once and writes nothing.
     const std::set<std::string> names = Names(file.parent_path());
     struct stat before{};
     stat(file.c_str(), &before);
     auto second = NewCoordinator();
-    EXPECT_FALSE(StartGame(*second, {file, false}));
-    EXPECT_TRUE(SettingsHeldByAnotherGame());
+    ASSERT_FALSE(StartGame(*second, {file, false}))
+        << "the settings lock let a second game start on a folder the first game holds";
+    EXPECT_TRUE(SettingsHeldByAnotherGame()) << "the settings lock";
     second->AllowCheats = false;
     SaveConfig(*second);
     ASSERT_EQ(boxes.size(), 1u);
@@ -154,9 +148,7 @@ TEST_F(SettingsTest, OneGameAtATimePerSettingsFolderAndAKilledGameBlocksNothing)
     EXPECT_EQ(Names(file.parent_path()), names);
 
     // Killed, the first game holds nothing any more: the next one starts and saves.
-    kill(first, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(first, &status, 0), first);
+    first.Kill();
     Reset();
     boxes.clear();
     auto next = NewCoordinator();

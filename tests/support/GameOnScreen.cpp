@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,49 +24,38 @@ GameOnScreen::GameOnScreen(const VirtualScreen& screen, const std::string& setti
 
 void GameOnScreen::Start(const VirtualScreen& screen)
 {
-    pid = fork();
-    if (pid == 0)
-    {
-        const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        dup2(file, STDOUT_FILENO);
-        dup2(file, STDERR_FILENO);
-        setenv("HOME", home.c_str(), 1);
-        setenv("DISPLAY", screen.Name().c_str(), 1);
-        if (chdir(DUSKVANE_BUILD_DIR) != 0)
-            _exit(126);
-        execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const std::string display = screen.Name();
+    game = std::make_unique<ChildProcess>(
+        [&] {
+            setenv("HOME", home.c_str(), 1);
+            setenv("DISPLAY", display.c_str(), 1);
+            if (chdir(DUSKVANE_BUILD_DIR) != 0)
+                return 126;
+            execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
+            return 127;
+        },
+        output);
 }
 
 bool GameOnScreen::End()
 {
-    if (pid <= 0)
+    if (!game)
         return false;
-    kill(pid, SIGTERM);
-    const bool ended = WaitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, std::chrono::seconds(60));
-    if (!ended)
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
+    game->Signal(SIGTERM);
+    const bool ended = game->Wait(std::chrono::seconds(60));
+    game.reset();
     return ended;
 }
 
 GameOnScreen::~GameOnScreen()
 {
-    if (Running())
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    game.reset();
     fs::remove_all(home);
 }
 
 bool GameOnScreen::Running() const
 {
-    return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
+    return game && game->Running();
 }
 
 std::string GameOnScreen::Output() const

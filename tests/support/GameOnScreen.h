@@ -1,9 +1,11 @@
 #pragma once
+#include "support/ChildProcess.h"
 #include "support/VirtualScreen.h"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
@@ -25,7 +27,7 @@ inline constexpr const char* FirstRunSettings = R"({
 
 // build/duskvane started on a virtual screen as a player starts it, in the build folder, with a
 // home folder of its own holding the settings text given; what it prints goes to a file there.
-// Killed if still running, and its home removed, with the object.
+// Killed if still running, and its home removed, with the object; it dies with the test process.
 class GameOnScreen
 {
 public:
@@ -41,7 +43,7 @@ public:
     // minute; true when it ended by itself.
     bool End();
     bool Running() const;
-    pid_t Pid() const { return pid; }
+    pid_t Pid() const { return game ? game->Pid() : -1; }
     std::string Output() const;
     // The settings file as the game last wrote it.
     std::string Settings() const;
@@ -50,7 +52,7 @@ private:
     std::filesystem::path home;
     std::filesystem::path settings;
     std::filesystem::path output;
-    pid_t pid = -1;
+    std::unique_ptr<ChildProcess> game;
 };
 
 // Checks the condition every tenth of a second until it holds (true) or the time is up (false).

@@ -37,19 +37,16 @@ VirtualScreen::VirtualScreen(int width, int height) : width(width), height(heigh
     }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string descriptor = std::to_string(pipeEnds[1]);
-    serverPid = fork();
-    if (serverPid == 0)
-    {
-        close(pipeEnds[0]);
-        // Its chatter would only clutter the test's output.
-        if (std::freopen("/dev/null", "w", stderr) == nullptr)
-            _exit(126);
+    const int readEnd = pipeEnds[0];
+    // Its chatter would only clutter the test's output: it goes nowhere.
+    server = std::make_unique<ChildProcess>([&] {
+        close(readEnd);
         execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                static_cast<char*>(nullptr));
-        _exit(127);
-    }
+        return 127;
+    });
     close(pipeEnds[1]);
-    const std::string number = serverPid > 0 ? ReadDisplayNumber(pipeEnds[0]) : "";
+    const std::string number = server->Started() ? ReadDisplayNumber(pipeEnds[0]) : "";
     close(pipeEnds[0]);
     if (number.empty())
     {
@@ -60,20 +57,22 @@ VirtualScreen::VirtualScreen(int width, int height) : width(width), height(heigh
     input = std::make_unique<XTestInput>(name);
 }
 
+// Each ends as asked (SIGTERM), and is killed if it has not within ten seconds.
+static void EndChild(std::unique_ptr<ChildProcess>& child)
+{
+    if (!child)
+        return;
+    child->Signal(SIGTERM);
+    child->Wait(10s);
+    child.reset();
+}
+
 VirtualScreen::~VirtualScreen()
 {
-    if (managerPid > 0)
-    {
-        kill(managerPid, SIGTERM);
-        waitpid(managerPid, nullptr, 0);
-    }
+    EndChild(manager);
     // The connection goes before the server.
     input.reset();
-    if (serverPid > 0)
-    {
-        kill(serverPid, SIGTERM);
-        waitpid(serverPid, nullptr, 0);
-    }
+    EndChild(server);
 }
 
 void VirtualScreen::MovePointer(int x, int y)
@@ -147,24 +146,19 @@ bool VirtualScreen::StartWindowManager()
 {
     if (!Ready())
         return false;
-    managerPid = fork();
-    if (managerPid == 0)
-    {
-        if (std::freopen("/dev/null", "w", stderr) == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr)
-            _exit(126);
+    manager = std::make_unique<ChildProcess>([&] {
         setenv("DISPLAY", name.c_str(), 1);
         execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+        return 127;
+    });
     Display* display = input->Display();
     for (int i = 0; i < 200; ++i)
     {
         if (ManagerCheckWindow(display) != 0)
             return true;
-        int status = 0;
-        if (managerPid <= 0 || waitpid(managerPid, &status, WNOHANG) == managerPid)
+        if (!manager->Running())
         {
-            managerPid = -1;
+            manager.reset();
             problem = "openbox is not installed or did not start";
             return false;
         }
@@ -207,10 +201,4 @@ bool VirtualScreen::FocusedWindow(WindowArea& area) const
     if (data != nullptr)
         XFree(data);
     return true;
-}
-
-bool VirtualScreen::Required()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/ChildProcess.h"
 #include "support/XTestInput.h"
 
 #include <cstdint>
@@ -7,8 +8,7 @@
 #include <vector>
 
 // An X server of its own for one test (Xvfb, with no window manager unless one is started) with a
-// screen of the given size,
-// ended with the object. The test drives it as a player would: the pointer moves, buttons and keys
+// screen of the given size, ended with the object (and with the test process, however it ends). The test drives it as a player would: the pointer moves, buttons and keys
 // are pressed through the XTEST extension, and the screen is read back as it is shown.
 class VirtualScreen
 {
@@ -53,16 +53,16 @@ public:
         unsigned long id = 0;
     };
     bool FocusedWindow(WindowArea& area) const;
-    // A test that needs a virtual screen fails in continuous integration (CI=true) when there is
-    // none, and is skipped elsewhere.
-    static bool Required();
+    // Whether a test that needs a virtual screen fails when there is none: always, since Xvfb and
+    // openbox are part of the set-up everywhere the tests run.
+    static bool Required() { return true; }
 
     const int width;
     const int height;
 
 private:
-    int serverPid = -1;
-    int managerPid = -1;
+    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<ChildProcess> manager;
     std::string name;
     std::string problem;
     std::unique_ptr<XTestInput> input;
