@@ -17,8 +17,8 @@ namespace
 // Game time a level may take: a careful player needs minutes, not hours.
 constexpr int MinutesOfPlay = 60 * 60;
 
-// Enters the level from the level select with the progress that reaches it; the reason to skip
-// when it cannot be played yet.
+// Enters the level from the level select with the progress that reaches it; what keeps it from
+// being played (empty when nothing does).
 std::string Enter(TestGame& game, const LevelEntry& level)
 {
     if (!EnterLevel(game, level))
@@ -45,7 +45,7 @@ TEST(LevelWin, TheAbandonedHouseByItsTutorial)
 {
     const auto game = StartOnLevelSelect(ProgressUpTo(0, false));
     if (const std::string missing = Enter(*game, Levels[0]); !missing.empty())
-        GTEST_SKIP() << missing;
+        FAIL() << missing;
     LevelPlayer player(*game);
     ASSERT_NO_FATAL_FAILURE(PlayTheAbandonedHouseByItsTutorial(*game, player));
     ExpectWon(*game, player, 0);
@@ -55,7 +55,7 @@ TEST(LevelWin, TheFarmhouseByItsThrowingTutorial)
 {
     const auto game = StartOnLevelSelect(ProgressUpTo(1, false));
     if (const std::string missing = Enter(*game, Levels[1]); !missing.empty())
-        GTEST_SKIP() << missing;
+        FAIL() << missing;
     LevelPlayer player(*game);
     ASSERT_NO_FATAL_FAILURE(PlayTheFarmhouseByItsThrowingTutorial(*game, player));
     ExpectWon(*game, player, 1);
@@ -65,7 +65,7 @@ TEST(LevelWin, TheWarehouse)
 {
     const auto game = StartOnLevelSelect(ProgressUpTo(2, true));
     if (const std::string missing = Enter(*game, Levels[2]); !missing.empty())
-        GTEST_SKIP() << missing;
+        FAIL() << missing;
     LevelPlayer player(*game);
     ASSERT_TRUE(player.WaitUntilPlaying());
     EXPECT_EQ(player.HuntZombies(2 * MinutesOfPlay, {}, true), GameState::Win);
@@ -76,7 +76,7 @@ TEST(LevelWin, TheTownHall)
 {
     const auto game = StartOnLevelSelect(ProgressUpTo(3, true));
     if (const std::string missing = Enter(*game, Levels[3]); !missing.empty())
-        GTEST_SKIP() << missing;
+        FAIL() << missing;
     LevelPlayer player(*game);
     ASSERT_TRUE(player.WaitUntilPlaying());
     EXPECT_EQ(player.HuntZombies(3 * MinutesOfPlay, {}, true), GameState::Win);
@@ -87,7 +87,7 @@ TEST(LevelLoss, ASquadThatChargesInLosesAndSeesTheLosePopup)
 {
     const auto game = StartOnLevelSelect(ProgressUpTo(3, true));
     if (const std::string missing = Enter(*game, Levels[3]); !missing.empty())
-        GTEST_SKIP() << missing;
+        FAIL() << missing;
     LevelPlayer player(*game);
     ASSERT_TRUE(player.WaitUntilPlaying());
     // Straight into the thick of them, breaching whatever is in the way, never reloading or

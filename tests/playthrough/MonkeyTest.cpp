@@ -25,8 +25,7 @@ class Monkey : public testing::TestWithParam<MonkeyCase>
 TEST_P(Monkey, LeavesTheGameSane)
 {
     const MonkeyCase& start = GetParam();
-    if (!std::filesystem::exists(start.scene))
-        GTEST_SKIP() << start.scene << " is not authored yet";
+    ASSERT_TRUE(std::filesystem::exists(start.scene)) << "the scene " << start.scene << " is missing";
     MonkeyRun run;
     run.scene = start.scene;
     run.frames = MonkeyFrames(2000);

@@ -52,7 +52,7 @@ TEST(NewPlayerTutorial, HurtAtTheFrontDoorThenLedByThePanelsToItsEnd)
     if (!EnterLevel(*game, Levels[0]))
         FAIL() << Levels[0].file << " did not load";
     if (const std::string missing = MissingForPlay(); !missing.empty())
-        GTEST_SKIP() << missing;
+        FAIL() << missing;
     LevelPlayer player(*game);
     ASSERT_NO_FATAL_FAILURE(BreachTheFrontDoorByTheTutorial(*game, player));
 
@@ -111,7 +111,7 @@ TEST(NewPlayerTutorial, WaitsForAnIdlePlayerAndTeachesTheHealToASquadBittenBefor
     if (!EnterLevel(*game, Levels[0]))
         FAIL() << Levels[0].file << " did not load";
     if (const std::string missing = MissingForPlay(); !missing.empty())
-        GTEST_SKIP() << missing;
+        FAIL() << missing;
     LevelPlayer player(*game);
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_EQ(player.TutorialStep(), 1);

@@ -15,7 +15,7 @@ TEST(TutorialHUD, TheSkipAndPauseButtonsEachTakeTheClicksOnTheirOwnPicture)
     if (!EnterLevel(*game, Levels[0]))
         FAIL() << Levels[0].file << " did not load";
     if (const std::string missing = MissingForPlay(); !missing.empty())
-        GTEST_SKIP() << missing;
+        FAIL() << missing;
     LevelPlayer player(*game);
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.RunUntil([&] { return IsDrawn(*game, "SkipTutorial_Button"); }, 600));

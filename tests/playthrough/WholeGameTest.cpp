@@ -123,7 +123,7 @@ TEST(WholeGame, FromTheLogoThroughEveryLevelToTheCreditsWithProgressKeptAcrossAR
 
         ASSERT_TRUE(EnterLevel(*game, Levels[0]));
         if (const std::string missing = MissingForPlay(); !missing.empty())
-            GTEST_SKIP() << missing;
+            FAIL() << missing;
         // The main menu's pictures are not carried through a level.
         EXPECT_TRUE(game->coordinator->ResourceManager.ImageReleased("MainMenu_Background"));
         // The first level played through its tutorial and won; Continue plays the second

@@ -53,5 +53,5 @@ std::string MissingForPlay()
         missing += " the squad controller (bGameController)";
     if (HUDInstance() == nullptr)
         missing += " the HUD (bHUD)";
-    return missing.empty() ? missing : "not built yet:" + missing;
+    return missing.empty() ? missing : "the level is missing" + missing;
 }

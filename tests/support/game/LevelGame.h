@@ -25,7 +25,7 @@ std::unique_ptr<TestGame> StartOnLevelSelect(const SettingsMembers& progress);
 // Clicks the level's button in the level select and runs frames until the level is the scene;
 // false when it did not come.
 bool EnterLevel(TestGame& game, const LevelEntry& level);
-// What a level scene needs to be played that has not been built yet (the level rules, the squad
-// controller or the HUD did not publish themselves), for a test to skip with; empty when the
-// level can be played.
+// What a level scene needs to be played that it lacks (the level rules, the squad controller or
+// the HUD did not publish themselves), for a test to fail with; empty when the level can be
+// played.
 std::string MissingForPlay();
