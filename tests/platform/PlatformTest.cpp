@@ -4,7 +4,12 @@
 #include "support/AssertCapture.h"
 #include "support/ScriptedPlatform.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
 
 TEST(Platform, ScriptedPlatformStandsInUntilReset)
 {
@@ -55,6 +60,57 @@ TEST(Platform, ScriptedClockKeysCursorFocusAndWheel)
     platform.PollEvents();
     EXPECT_EQ(WindowState::wheelOffset, -1);
     WindowState::Reset();
+    ResetPlatform();
+}
+
+// The scripted platform holds physical keys and answers every virtual-key poll through the game
+// platform's table: virtual keys sharing a key (16 either Shift, 160 left Shift) see it alike.
+TEST(Platform, ScriptedKeysArePhysicalAndEveryVirtualKeySharingOneSeesIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ScriptedPlatform&)> script;
+        // Virtual keys read down, and latched by the next poll.
+        std::vector<int> down;
+        std::vector<int> latched;
+    };
+    const Case cases[] = {
+        {"Shift held", [](ScriptedPlatform& p) { p.SetKeyDown(16, true); }, {16, 160}, {}},
+        {"left Shift held", [](ScriptedPlatform& p) { p.SetKeyDown(160, true); }, {16, 160}, {}},
+        {"right Shift held", [](ScriptedPlatform& p) { p.SetGlfwKeyDown(GLFW_KEY_RIGHT_SHIFT, true); }, {16}, {}},
+        {"Shift tapped between polls", [](ScriptedPlatform& p) { p.PressBetweenPolls(16); }, {}, {16, 160}},
+        {"Control tapped", [](ScriptedPlatform& p) { p.PressBetweenPolls(17); }, {}, {17}},
+        {"left button held and tapped",
+         [](ScriptedPlatform& p) {
+             p.SetKeyDown(1, true);
+             p.PressBetweenPolls(1);
+         },
+         {1},
+         {1}},
+    };
+    const int polled[] = {1, 2, 16, 17, 18, 160, 'A'};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScriptedPlatform& platform = ScriptedPlatform::Install();
+        c.script(platform);
+        platform.PollEvents();
+        for (int key : polled)
+        {
+            const auto listed = [key](const std::vector<int>& keys) {
+                return std::find(keys.begin(), keys.end(), key) != keys.end();
+            };
+            EXPECT_EQ(platform.IsKeyDown(key), listed(c.down)) << "virtual key " << key;
+            EXPECT_EQ(platform.KeyPressLatched(key), listed(c.latched)) << "virtual key " << key;
+        }
+        ResetPlatform();
+    }
+
+    // A virtual key no physical key stands for is a mistake of the test.
+    ScriptedPlatform& platform = ScriptedPlatform::Install();
+    EXPECT_THROW(platform.SetKeyDown(13, true), std::invalid_argument);
+    EXPECT_THROW(platform.PressBetweenPolls(0), std::invalid_argument);
     ResetPlatform();
 }
 

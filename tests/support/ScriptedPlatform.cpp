@@ -1,8 +1,11 @@
 #include "support/ScriptedPlatform.h"
 
 #include "engine/platform/Window.h"
+#include "engine/platform/native/VirtualKeyMap.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 ScriptedPlatform& ScriptedPlatform::Install()
@@ -25,18 +28,20 @@ void ScriptedPlatform::PollEvents()
     for (double yOffset : pendingScrolls)
         OnScroll(nullptr, 0.0, yOffset);
     pendingScrolls.clear();
-    pressesAtPoll = std::move(pressesSincePoll);
-    pressesSincePoll.clear();
+    keyboard.pressedAtPoll = keyboard.pressedSincePoll;
+    keyboard.pressedSincePoll.reset();
+    mouse.pressedAtPoll = mouse.pressedSincePoll;
+    mouse.pressedSincePoll.reset();
 }
 
 bool ScriptedPlatform::IsKeyDown(int virtualKey)
 {
-    return keysDown.count(virtualKey) != 0;
+    return AnyInputSet(virtualKey, keyboard.down, mouse.down);
 }
 
 bool ScriptedPlatform::KeyPressLatched(int virtualKey)
 {
-    return pressesAtPoll.count(virtualKey) != 0;
+    return AnyInputSet(virtualKey, keyboard.pressedAtPoll, mouse.pressedAtPoll);
 }
 
 bool ScriptedPlatform::CursorPosition(ClientPoint& out)
@@ -64,7 +69,10 @@ bool ScriptedPlatform::IsWindowFocused()
 void ScriptedPlatform::SetFocused(bool focused)
 {
     if (focused && !windowFocused)
-        pressesSincePoll.clear();
+    {
+        keyboard.pressedSincePoll.reset();
+        mouse.pressedSincePoll.reset();
+    }
     windowFocused = focused;
 }
 
@@ -73,12 +81,34 @@ void ScriptedPlatform::ShowMessageBox(const std::string& caption, const std::str
     messageBoxes.emplace_back(caption, message);
 }
 
+template <class Action>
+void ScriptedPlatform::ForPhysicalKey(int virtualKey, Action action)
+{
+    const GlfwInput input = GlfwInputForVirtualKey(virtualKey);
+    const auto code = static_cast<std::size_t>(input.codes[0]);
+    if (input.device == GlfwInput::Device::Keyboard)
+        action(keyboard, code);
+    else if (input.device == GlfwInput::Device::Mouse)
+        action(mouse, code);
+    else
+        throw std::invalid_argument("no physical key or button stands for virtual key " + std::to_string(virtualKey));
+}
+
 void ScriptedPlatform::SetKeyDown(int virtualKey, bool down)
 {
-    if (down)
-        keysDown.insert(virtualKey);
-    else
-        keysDown.erase(virtualKey);
+    ForPhysicalKey(virtualKey, [down](auto& keys, std::size_t code) { keys.down[code] = down; });
+}
+
+void ScriptedPlatform::PressBetweenPolls(int virtualKey)
+{
+    ForPhysicalKey(virtualKey, [](auto& keys, std::size_t code) { keys.pressedSincePoll[code] = true; });
+}
+
+void ScriptedPlatform::SetGlfwKeyDown(int glfwKey, bool down)
+{
+    if (glfwKey < 0 || glfwKey >= GlfwPlatform::KeyCount)
+        throw std::invalid_argument("no GLFW key has the code " + std::to_string(glfwKey));
+    keyboard.down[static_cast<std::size_t>(glfwKey)] = down;
 }
 
 void ScriptedPlatform::SetCursor(long x, long y)

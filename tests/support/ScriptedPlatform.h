@@ -1,13 +1,16 @@
 #pragma once
+#include "engine/platform/native/GlfwPlatform.h"
 #include "engine/platform/native/Platform.h"
 
-#include <set>
+#include <bitset>
+
 #include <string>
 #include <utility>
 #include <vector>
 
 // The platform for tests: a clock that moves one fixed frame per reading (or sits where it is
-// set), keys and cursor as the test scripts them, the window focused unless told otherwise, and
+// set), keys and cursor as the test scripts them (physical keys and buttons, each virtual-key poll
+// answered from them through the game platform's own table, engine/platform/native/VirtualKeyMap.h), the window focused unless told otherwise, and
 // message boxes recorded instead of shown.
 class ScriptedPlatform : public Platform
 {
@@ -41,10 +44,15 @@ public:
     double Time() const { return time; }
     // 0 freezes the clock.
     void SetFrameLength(double seconds) { frameLength = seconds; }
+    // The physical key or button a player presses for the virtual key: the first the table names
+    // (left Shift for 16, either Shift), so every virtual key sharing it (160) sees it too. A
+    // virtual key the table does not name is a mistake of the test: std::invalid_argument.
     void SetKeyDown(int virtualKey, bool down);
     // The key pressed and let go again before the next poll (a touchpad's tap): the next poll
     // reports the press, the key itself stays as it is.
-    void PressBetweenPolls(int virtualKey) { pressesSincePoll.insert(virtualKey); }
+    void PressBetweenPolls(int virtualKey);
+    // A keyboard key by its GLFW code (GLFW_KEY_RIGHT_SHIFT), for keys no virtual key names first.
+    void SetGlfwKeyDown(int glfwKey, bool down);
     void SetCursor(long x, long y);
     // Without a cursor, CursorPosition fails.
     void SetCursorAvailable(bool available) { cursorAvailable = available; }
@@ -66,9 +74,20 @@ public:
 private:
     double time = 0.0;
     double frameLength = FrameSeconds;
-    std::set<int> keysDown;
-    std::set<int> pressesSincePoll;
-    std::set<int> pressesAtPoll;
+    // One device's physical keys by GLFW code: down now, pressed since the last poll, and pressed
+    // before that poll (what the game reads as latched).
+    template <int Count>
+    struct Keys
+    {
+        std::bitset<Count> down;
+        std::bitset<Count> pressedSincePoll;
+        std::bitset<Count> pressedAtPoll;
+    };
+    Keys<GlfwPlatform::KeyCount> keyboard;
+    Keys<GlfwPlatform::MouseButtonCount> mouse;
+    // The physical key behind the virtual key, as SetKeyDown takes it.
+    template <class Action>
+    void ForPhysicalKey(int virtualKey, Action action);
     ClientPoint cursor;
     bool cursorAvailable = true;
     bool windowFocused = true;

@@ -12,23 +12,6 @@
 static_assert(GlfwPlatform::KeyCount == GLFW_KEY_LAST + 1);
 static_assert(GlfwPlatform::MouseButtonCount == GLFW_MOUSE_BUTTON_LAST + 1);
 
-namespace
-{
-// Whether any GLFW code behind the virtual key has its bit set in the snapshot's keys or buttons.
-template <class Keys, class Buttons>
-bool AnySet(int virtualKey, const Keys& keyBits, const Buttons& buttonBits)
-{
-    const GlfwInput input = GlfwInputForVirtualKey(virtualKey);
-    for (int i = 0; i < input.count; ++i)
-    {
-        const auto code = static_cast<std::size_t>(input.codes[i]);
-        if (input.device == GlfwInput::Device::Mouse ? buttonBits.test(code) : keyBits.test(code))
-            return true;
-    }
-    return false;
-}
-}
-
 double GlfwPlatform::Now()
 {
     return glfwGetTime();
@@ -65,12 +48,12 @@ void GlfwPlatform::TakeSnapshot()
 
 bool GlfwPlatform::IsKeyDown(int virtualKey)
 {
-    return AnySet(virtualKey, keys.down, mouseButtons.down);
+    return AnyInputSet(virtualKey, keys.down, mouseButtons.down);
 }
 
 bool GlfwPlatform::KeyPressLatched(int virtualKey)
 {
-    return AnySet(virtualKey, keys.pressed, mouseButtons.pressed);
+    return AnyInputSet(virtualKey, keys.pressed, mouseButtons.pressed);
 }
 
 bool GlfwPlatform::CursorPosition(ClientPoint& out)

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 
 // The GLFW keys or mouse buttons behind one Windows virtual-key code. A code that stands for
 // either of two keys (Shift, Control, Alt) lists both; a code the engine never polls has none.
@@ -21,3 +22,18 @@ struct GlfwInput
 // Shift, 160 left Shift, 17 either Control, 18 either Alt, 122 F11, 107 and 109 keypad plus and
 // minus, 187 '=', 189 '-', 46 Delete.
 GlfwInput GlfwInputForVirtualKey(int virtualKey);
+
+// Whether any GLFW key or mouse button behind the virtual key is set in the given sets (indexed
+// by GLFW code): how every platform answers a virtual-key poll from its physical keys.
+template <class KeyBits, class ButtonBits>
+bool AnyInputSet(int virtualKey, const KeyBits& keyBits, const ButtonBits& buttonBits)
+{
+    const GlfwInput input = GlfwInputForVirtualKey(virtualKey);
+    for (int i = 0; i < input.count; ++i)
+    {
+        const auto code = static_cast<std::size_t>(input.codes[i]);
+        if (input.device == GlfwInput::Device::Mouse ? buttonBits.test(code) : keyBits.test(code))
+            return true;
+    }
+    return false;
+}
