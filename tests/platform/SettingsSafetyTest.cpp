@@ -6,7 +6,9 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 // What keeps the player's progress: one game at a time per folder, saves no reader sees torn,
@@ -126,6 +128,14 @@ TEST_F(SettingsTest, OneGameAtATimePerSettingsFolderAndAKilledGameBlocksNothing)
     close(ready[0]);
     ASSERT_TRUE(told) << "the first game ended before it read its settings";
     ASSERT_EQ(started, 'y') << "the first game found its settings folder held";
+
+    // The first game holds the folder's lock, as the kernel sees it (asked before a second start,
+    // which would run on into a game this program does not have).
+    const int folderHandle = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folderHandle, 0);
+    const bool lockFree = flock(folderHandle, LOCK_EX | LOCK_NB) == 0;
+    close(folderHandle);
+    ASSERT_FALSE(lockFree) << "the first game holds no settings lock on " << file.parent_path();
 
     // The second game on the folder refuses to start, says so once and writes nothing.
     const std::set<std::string> names = Names(file.parent_path());
