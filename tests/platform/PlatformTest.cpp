@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <stdexcept>
 
 TEST(Platform, ScriptedPlatformStandsInUntilReset)
 {
@@ -107,10 +106,14 @@ TEST(Platform, ScriptedKeysArePhysicalAndEveryVirtualKeySharingOneSeesIt)
         ResetPlatform();
     }
 
-    // A virtual key no physical key stands for is a mistake of the test.
+    // A key the game never reads (Enter) changes nothing the game reads.
     ScriptedPlatform& platform = ScriptedPlatform::Install();
-    EXPECT_THROW(platform.SetKeyDown(13, true), std::invalid_argument);
-    EXPECT_THROW(platform.PressBetweenPolls(0), std::invalid_argument);
+    platform.SetKeyDown(13, true);
+    platform.PressBetweenPolls(13);
+    platform.PollEvents();
+    for (int key : polled)
+        EXPECT_FALSE(platform.IsKeyDown(key) || platform.KeyPressLatched(key)) << "virtual key " << key;
+    EXPECT_FALSE(platform.IsKeyDown(13));
     ResetPlatform();
 }
 

@@ -90,8 +90,6 @@ void ScriptedPlatform::ForPhysicalKey(int virtualKey, Action action)
         action(keyboard, code);
     else if (input.device == GlfwInput::Device::Mouse)
         action(mouse, code);
-    else
-        throw std::invalid_argument("no physical key or button stands for virtual key " + std::to_string(virtualKey));
 }
 
 void ScriptedPlatform::SetKeyDown(int virtualKey, bool down)

@@ -45,8 +45,9 @@ public:
     // 0 freezes the clock.
     void SetFrameLength(double seconds) { frameLength = seconds; }
     // The physical key or button a player presses for the virtual key: the first the table names
-    // (left Shift for 16, either Shift), so every virtual key sharing it (160) sees it too. A
-    // virtual key the table does not name is a mistake of the test: std::invalid_argument.
+    // (left Shift for 16, either Shift), so every virtual key sharing it (160) sees it too. A key
+    // the table does not name (13 Enter, 9 Tab) is pressed as on the real platform: the game reads
+    // nothing of it.
     void SetKeyDown(int virtualKey, bool down);
     // The key pressed and let go again before the next poll (a touchpad's tap): the next poll
     // reports the press, the key itself stays as it is.
