@@ -79,7 +79,7 @@ Entity InstantiatePrefab(Coordinator& coordinator, const std::string& name)
     if (askedBy.empty())
         askedBy = askingFile.empty() ? "Asked for while the scene " + coordinator.CurrentScene + " ran"
                                      : "Asked for by the scene " + askingFile;
-    Assert("PREFAB " + name + "NOT FOUND",
+    Assert("PREFAB \"" + name + "\" NOT FOUND",
            "The prefab file " + cache.path + " holds no prefab named \"" + name + "\".\n" + askedBy + ".");
 }
 

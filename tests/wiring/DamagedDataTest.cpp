@@ -104,7 +104,7 @@ TEST(DamagedData, EveryBoxNamesTheFileAndWhatIsWrongBelowItsOwnFirstLine)
           "names the behaviour \"bNoSuchBehaviour\""}},
         {"a missing prefab",
          [] { TempWorkingFolder::WriteText(Prefabs, R"({"prefab": []})"); },
-         "PREFAB CursorNOT FOUND",
+         "PREFAB \"Cursor\" NOT FOUND",
          {"The prefab file Resources/Prefab.json holds no prefab named \"Cursor\".",
           "Asked for by the scene Resources/scene.json."}},
         {"a missing texture in a scene",

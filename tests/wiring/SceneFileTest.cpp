@@ -264,8 +264,8 @@ TEST_F(SceneFileTest, ThePrefabFileGivesItsFirstEntryOfAName)
     EXPECT_EQ(coordinator.GetComponent<Identifier>(second)->name, "PopUpText1");
 
     EXPECT_THAT(GetPrefabNames(coordinator), ElementsAre("Cursor", "PopUpText", "PopUpText", "Marker"));
-    EXPECT_EQ(AssertMessageOf([&] { InstantiatePrefab(coordinator, "Ghost"); }), "PREFAB GhostNOT FOUND");
-    EXPECT_EQ(AssertMessageOf([&] { InstantiatePrefab(coordinator, "popuptext"); }), "PREFAB popuptextNOT FOUND");
+    EXPECT_EQ(AssertMessageOf([&] { InstantiatePrefab(coordinator, "Ghost"); }), "PREFAB \"Ghost\" NOT FOUND");
+    EXPECT_EQ(AssertMessageOf([&] { InstantiatePrefab(coordinator, "popuptext"); }), "PREFAB \"popuptext\" NOT FOUND");
 }
 
 TEST_F(SceneFileTest, APrefabDuringPlayIsAwakeAndStartedBeforeItsDataIsRead)
