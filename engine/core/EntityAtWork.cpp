@@ -37,6 +37,12 @@ std::string EntityAtWork::AskedBy()
     return "Asked for by " + DescribeEntity(*mark.coordinator, mark.entity);
 }
 
+std::string EntityAtWork::Described()
+{
+    const Mark& mark = Current();
+    return mark.coordinator == nullptr ? std::string() : DescribeEntity(*mark.coordinator, mark.entity);
+}
+
 std::string DescribeEntity(Coordinator& coordinator, Entity entity)
 {
     std::string text = "entity ";

@@ -57,7 +57,13 @@ void JoinSystems(Coordinator& coordinator, Entity entity, const rapidjson::Value
     if (systems == nullptr)
         return;
     for (const rapidjson::Value& name : systems->GetArray())
-        coordinator.AddEntityToSystemByName(entity, ClassPrefix + Json::AsString(name, "Systems"));
+    {
+        const std::string system = Json::AsString(name, "Systems");
+        // A misspelt system would leave the entity out of it, undrawn or never moved, unseen.
+        if (coordinator.SystemManager.FindSystemByName(ClassPrefix + system) == nullptr)
+            Json::Error("Systems", "names the system \"" + system + "\", which does not exist");
+        coordinator.AddEntityToSystemByName(entity, ClassPrefix + system);
+    }
 }
 }
 
@@ -71,6 +77,8 @@ Entity EntityFromJson(Coordinator& coordinator, const rapidjson::Value& object, 
 {
     const Entity entity = coordinator.CreateEntity();
     coordinator.EntityOrigins[entity] = origin;
+    // A fault in the entity's data names it, once its name is read.
+    EntityAtWork mark(coordinator, entity);
     AddComponents(coordinator, entity, object);
     AddBehaviour(coordinator, entity, object);
     JoinSystems(coordinator, entity, object);
