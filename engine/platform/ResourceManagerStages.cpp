@@ -2,6 +2,7 @@
 // record of each kind is loaded into its store.
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/LoadingPlace.h"
 #include "engine/platform/AssetScan.h"
 #include "engine/platform/ImageLoading.h"
 #include "engine/platform/ResourceManager.h"
@@ -450,6 +451,7 @@ void ResourceManager::LoadAllSpritesheets()
 
 void ResourceManager::LoadImage(ImageRecord record, HeapReserve* reserve)
 {
+    const LoadingPlace place("the picture " + record.path);
     const std::string fileName = FileNameOf(record.path);
     if (FindLoadedResource(fileName, record.path))
         return;
@@ -487,6 +489,7 @@ void ResourceManager::LoadImage(ImageRecord record, HeapReserve* reserve)
 
 void ResourceManager::LoadShaderPair(const ShaderPairRecord& record)
 {
+    const LoadingPlace place("the shaders " + record.vertexPath + " and " + record.fragmentPath);
     if (FindLoadedResource(FileNameOf(record.vertexPath), record.vertexPath) ||
         FindLoadedResource(FileNameOf(record.fragmentPath), record.fragmentPath))
         return;
@@ -507,6 +510,7 @@ void ResourceManager::LoadShaderPair(const ShaderPairRecord& record)
 
 void ResourceManager::LoadSound(Coordinator& coordinator, const SoundRecord& record)
 {
+    const LoadingPlace place("the sound " + record.path);
     if (FindLoadedResource(FileNameOf(record.path), record.path))
         return;
     // One sound per id: a second file of the same id would add a second channel-table entry.
@@ -536,6 +540,7 @@ static std::vector<unsigned char> TightRows(const FT_Bitmap& bitmap)
 
 void ResourceManager::LoadFont(FontRecord record)
 {
+    const LoadingPlace place("the font " + record.path);
     const std::string fileName = FileNameOf(record.path);
     if (FindLoadedResource(fileName, record.path))
         return;
@@ -623,6 +628,7 @@ void ResourceManager::LoadFont(FontRecord record)
 
 void ResourceManager::LoadSpritesheet(const SpritesheetRecord& record, HeapReserve* reserve)
 {
+    const LoadingPlace place("the spritesheet " + record.path);
     if (spritesheetKeys.count(record.key) != 0)
         return;
     int width = 0;

@@ -336,7 +336,7 @@ TEST(MessageBox, OnlyAWordTooLongToReadIsShortened)
 }
 
 // A second box (of this game or another) opens beside the first rather than over it.
-TEST(MessageBox, TwoBoxesOpenOffsetFromEachOther)
+TEST(MessageBox, ASecondBoxOpensBesideTheFirstNotOverIt)
 {
     DisplayConnection connection;
     Display* display = connection.display;
@@ -353,8 +353,14 @@ TEST(MessageBox, TwoBoxesOpenOffsetFromEachOther)
     ASSERT_EQ(boxes.size(), 2u);
     const auto one = ScreenPlaceOf(display, boxes[0].window);
     const auto other = ScreenPlaceOf(display, boxes[1].window);
-    EXPECT_GE(std::abs(one.first - other.first), 18) << one.first << " " << other.first;
-    EXPECT_GE(std::abs(one.second - other.second), 18) << one.second << " " << other.second;
+    XWindowAttributes oneSize{};
+    XWindowAttributes otherSize{};
+    XGetWindowAttributes(display, boxes[0].window, &oneSize);
+    XGetWindowAttributes(display, boxes[1].window, &otherSize);
+    const bool apart = one.first + oneSize.width <= other.first || other.first + otherSize.width <= one.first ||
+                       one.second + oneSize.height <= other.second || other.second + otherSize.height <= one.second;
+    EXPECT_TRUE(apart) << one.first << "," << one.second << " " << oneSize.width << "x" << oneSize.height << " and "
+                       << other.first << "," << other.second << " " << otherSize.width << "x" << otherSize.height;
     for (const ShownMessageBox& box : boxes)
         RequestClose(display, box.window);
     for (std::future<bool>* closed : {&first, &second})

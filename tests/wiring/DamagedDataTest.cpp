@@ -100,7 +100,7 @@ TEST(DamagedData, EveryBoxNamesTheFileAndWhatIsWrongBelowItsOwnFirstLine)
         {"a 200,001-character name",
          [&] { WriteScene({Sprite(longName, "Crate", R"(, "Behaviour": {"NameOfThisBehaviour": "bNoSuchBehaviour"})")}); },
          "ADDING BEHAVIOUR OF TYPE : class bNoSuchBehaviour WHEN IT WAS NOT REGISTERED",
-         {"The entity \"" + std::string(80, 'N') + "...\" (a name of 200001 bytes) of scene Resources/scene.json "
+         {"The entity \"" + std::string(80, 'N') + "\xE2\x80\xA6\" (a name of 200001 characters) of scene Resources/scene.json "
           "names the behaviour \"bNoSuchBehaviour\""}},
         {"a missing prefab",
          [] { TempWorkingFolder::WriteText(Prefabs, R"({"prefab": []})"); },
