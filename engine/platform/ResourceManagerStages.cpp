@@ -61,6 +61,8 @@ constexpr std::size_t MostWarmedTextureBytes = 4 * Stage1LargePageHeap;
 // screen and must not be magnified there.
 constexpr int GlyphPixelSize = 48;
 constexpr int GlyphRasterScale = 2;
+// Glyphs are drawn GlyphPixelSize * GlyphRasterScale (96) pixels to the em; a real one fits in 200.
+constexpr unsigned int MostGlyphSide = 512;
 
 std::string FileNameOf(const std::string& path)
 {
@@ -588,6 +590,17 @@ void ResourceManager::LoadFont(FontRecord record)
                                                                std::string(1, static_cast<char>(code)) + "'.");
         }
         const FT_GlyphSlot slot = face->glyph;
+        // A glyph drawn far outside its em square would take memory by the square of its reach.
+        if (slot->bitmap.width > MostGlyphSide || slot->bitmap.rows > MostGlyphSide)
+        {
+            const std::string size = std::to_string(slot->bitmap.width) + " by " + std::to_string(slot->bitmap.rows);
+            FT_Done_Face(face);
+            FT_Done_FreeType(library);
+            Assert("Freetype error: Failed to load Glyph",
+                   "The font file " + record.path + " draws the character '" + std::string(1, static_cast<char>(code)) +
+                       "' " + size + " pixels large; a glyph is at most " + std::to_string(MostGlyphSide) + " by " +
+                       std::to_string(MostGlyphSide) + ".");
+        }
         const std::vector<unsigned char> pixels = TightRows(slot->bitmap);
         GLuint texture = 0;
         glCreateTextures(GL_TEXTURE_2D, 1, &texture);

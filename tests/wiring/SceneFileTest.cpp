@@ -216,8 +216,8 @@ TEST_F(SceneFileTest, WronglyShapedScenesEndInTheJsonErrorNamingTheKey)
          "bad.json: \"Systems\" names the system \"sNoSuchSystem\", which does not exist\nIn entity \"Backdrop\" of "
          "scene "},
         {"a fault in an entity's data names the entity, by its id before its name is read",
-         R"({"entities": [{}, {"Identifier": {"type": "Wall"}, "Transform": {"xPos": "left"}}]})",
-         "\"xPos\" must be a number\nIn entity 1 of scene "},
+         R"({"entities": [{}, {"Identifier": {"type": "Wall"}, "Transform": {"yPos": "up"}}]})",
+         "\"yPos\" must be a number\nIn entity 1 of scene "},
     };
     for (const Case& c : cases)
     {
