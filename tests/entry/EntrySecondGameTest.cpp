@@ -105,6 +105,20 @@ bool Close(Game& game)
     kill(game.pid, SIGTERM);
     return game.Wait(Patience) && WIFEXITED(*game.status) && WEXITSTATUS(*game.status) == 0;
 }
+
+// The settings file of a fresh home folder: the fixture menu first, in a window of that width and
+// height (as written in the file).
+fs::path FreshSettings(const fs::path& home, const std::string& width, const std::string& height)
+{
+    const fs::path settings = home / "Documents" / "Duskvane" / "config.json";
+    fs::remove_all(home);
+    fs::create_directories(settings.parent_path());
+    std::string text = TestGame::SettingsFor(TestGame::Fixture("scenes/MenuScene.json"));
+    text.replace(text.find("1920"), 4, width);
+    text.replace(text.find("1080"), 4, height);
+    std::ofstream(settings, std::ios::binary) << text;
+    return settings;
+}
 }
 
 TEST(Entry, ASecondGameOnTheSameSettingsSaysSoOnceAndWritesNothing)
@@ -113,13 +127,7 @@ TEST(Entry, ASecondGameOnTheSameSettingsSaysSoOnceAndWritesNothing)
     Display* display = connection.display;
     ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
     const fs::path home = fs::temp_directory_path() / ("duskvane_second_home_" + std::to_string(getpid()));
-    const fs::path settings = home / "Documents" / "Duskvane" / "config.json";
-    fs::remove_all(home);
-    fs::create_directories(settings.parent_path());
-    std::string text = TestGame::SettingsFor(TestGame::Fixture("scenes/MenuScene.json"));
-    text.replace(text.find("1920"), 4, "1280");
-    text.replace(text.find("1080"), 4, "720");
-    std::ofstream(settings, std::ios::binary) << text;
+    const fs::path settings = FreshSettings(home, "1280", "720");
 
     Game first(home, "first");
     ASSERT_TRUE(WaitForWindow(display, first)) << first.Output();
@@ -202,12 +210,7 @@ TEST(Entry, ASecondGamesBoxLeavesTheFirstGamesBoxReadableAndItsOkFree)
     Display* display = connection.display;
     ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
     const fs::path home = fs::temp_directory_path() / ("duskvane_two_boxes_" + std::to_string(getpid()));
-    const fs::path settings = home / "Documents" / "Duskvane" / "config.json";
-    fs::remove_all(home);
-    fs::create_directories(settings.parent_path());
-    std::string text = TestGame::SettingsFor(TestGame::Fixture("scenes/MenuScene.json"));
-    text.replace(text.find("1920"), 4, "\"wide\"");
-    std::ofstream(settings, std::ios::binary) << text;
+    FreshSettings(home, "\"wide\"", "1080");
 
     Game first(home, "first");
     const std::vector<ShownMessageBox> firstBoxes = WaitForBoxes(display, first, 1);

@@ -11,6 +11,7 @@
 #include "support/AssertCapture.h"
 #include "support/BoxRecorder.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TempWorkingFolder.h"
 #include "support/game/TestGame.h"
 
 #include <gmock/gmock.h>
@@ -93,7 +94,8 @@ void ExpectReadableBox(const std::string& text, const std::string& file)
 struct BoxLinesTest : testing::Test
 {
     ScriptedPlatform& platform = ScriptedPlatform::Install();
-    fs::path folder = fs::temp_directory_path() / ("duskvane_boxlines_" + std::to_string(getpid()));
+    TempWorkingFolder temporary;
+    const fs::path& folder = temporary.Path();
     std::unique_ptr<Coordinator> coordinator = NewCoordinator();
     BoxRecorder recorder;
 
@@ -108,7 +110,6 @@ struct BoxLinesTest : testing::Test
     void SetUp() override
     {
         ResetPrefabCache();
-        fs::create_directories(folder);
     }
     void TearDown() override
     {
@@ -118,13 +119,11 @@ struct BoxLinesTest : testing::Test
         sInputSystem::ResetCameraSensitivity();
         GameFolder().clear();
         ResetPlatform();
-        fs::remove_all(folder);
     }
     std::string WriteFile(const std::string& name, const std::string& text) const
     {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        TempWorkingFolder::WriteText(name, text);
+        return (folder / name).string();
     }
 };
 
