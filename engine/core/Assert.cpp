@@ -1,8 +1,10 @@
 #include "engine/core/Assert.h"
+#include "engine/core/LoadingPlace.h"
 #include "engine/core/LogConsole.h"
 #include "engine/platform/native/Platform.h"
 
 #include <cstdio>
+#include <new>
 
 bool& ErrorFlag()
 {
@@ -44,8 +46,16 @@ std::string BoxText(const std::string& message, const std::string& detail)
 
 std::string BoxText(const std::exception& error)
 {
-    const auto* assertion = dynamic_cast<const AssertError*>(&error);
-    return assertion != nullptr ? BoxText(assertion->what(), assertion->Detail()) : std::string(error.what());
+    if (const auto* assertion = dynamic_cast<const AssertError*>(&error))
+        return BoxText(assertion->what(), assertion->Detail());
+    // Not the engine's own error: its text alone ("std::bad_alloc") would say nothing of where.
+    const std::string place = LoadingPlace::WhereLoadingStopped();
+    const bool memory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+    if (memory)
+        return place.empty() ? "OUT OF MEMORY\nThe game ran out of memory."
+                             : "OUT OF MEMORY\nThe game ran out of memory while loading " + place + ".";
+    return place.empty() ? std::string(error.what())
+                         : BoxText(error.what(), "The error came while loading " + place + ".");
 }
 
 void Assert(const std::string& message)

@@ -26,7 +26,8 @@ private:
 
 // What a box shows for the message and its detail: the message, then the detail on the next line.
 std::string BoxText(const std::string& message, const std::string& detail);
-// What the entry's box shows for an exception that ends the game.
+// What the entry's box shows for an exception that ends the game; for one that is not an assert
+// (memory running out), where the loading stopped when it came during one (see LoadingPlace.h).
 std::string BoxText(const std::exception& error);
 
 // Set by the first assert and never cleared; while it is set, Log writes nothing.

@@ -37,15 +37,34 @@ std::string EntityAtWork::AskedBy()
     return "Asked for by " + DescribeEntity(*mark.coordinator, mark.entity);
 }
 
+std::string EntityAtWork::Described()
+{
+    const Mark& mark = Current();
+    return mark.coordinator == nullptr ? std::string() : DescribeEntity(*mark.coordinator, mark.entity);
+}
+
 std::string DescribeEntity(Coordinator& coordinator, Entity entity)
 {
     std::string text = "entity ";
     const Identifier* identifier = coordinator.IsAlive(entity) ? coordinator.GetComponent<Identifier>(entity) : nullptr;
-    // A name too long to read is cut, so that the file after it still shows.
-    constexpr std::size_t MostNameBytes = 80;
-    if (identifier != nullptr && identifier->name.size() > MostNameBytes)
-        text += "\"" + identifier->name.substr(0, MostNameBytes) + "...\" (a name of " +
-                std::to_string(identifier->name.size()) + " bytes)";
+    // A name too long to read is cut between characters, so that the file after it still shows.
+    constexpr std::size_t MostNameCharacters = 80;
+    std::size_t characters = 0;
+    std::size_t cut = 0;
+    if (identifier != nullptr)
+    {
+        for (std::size_t i = 0; i < identifier->name.size(); ++i)
+        {
+            if ((static_cast<unsigned char>(identifier->name[i]) & 0xC0) == 0x80)
+                continue;
+            if (characters == MostNameCharacters)
+                cut = i;
+            ++characters;
+        }
+    }
+    if (characters > MostNameCharacters)
+        text += "\"" + identifier->name.substr(0, cut) + "\xE2\x80\xA6\" (a name of " + std::to_string(characters) +
+                " characters)";
     else if (identifier != nullptr && !identifier->name.empty())
         text += "\"" + identifier->name + "\"";
     else

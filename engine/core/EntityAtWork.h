@@ -18,6 +18,8 @@ public:
 
     // "Asked for by <the marked entity as DescribeEntity gives it>"; "" when none is marked.
     static std::string AskedBy();
+    // The marked entity as DescribeEntity gives it; "" when none is marked.
+    static std::string Described();
 
 private:
     Coordinator* previousCoordinator;

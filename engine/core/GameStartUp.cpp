@@ -11,6 +11,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
+#include "engine/core/LoadingPlace.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/platform/AssetScan.h"
 #include "engine/platform/PrefabFile.h"
@@ -118,6 +119,7 @@ void PrepareAssetsAndSound(Coordinator& coordinator)
     ScanAssets(coordinator.ResourceManager);
     // The first frame waits only for what the first scene draws; the rest of the first stage
     // follows in the frames after it.
+    const LoadingPlace place("the first stage of shaders and sounds");
     coordinator.ResourceManager.InitSoundAndStartStage1(coordinator);
 }
 }

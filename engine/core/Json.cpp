@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 #include "engine/core/Assert.h"
+#include "engine/core/EntityAtWork.h"
 #include "engine/platform/native/GameFolder.h"
 
 #include <rapidjson/error/en.h>
@@ -42,7 +43,11 @@ static std::string FileNamed()
 // Says on stderr and in the assert's boxes which file is at fault and why.
 [[noreturn]] static void RaiseJsonError(const std::string& fault)
 {
-    const std::string detail = FileNamed() + ": " + fault;
+    std::string detail = FileNamed() + ": " + fault;
+    // Within a scene, which of its entities holds the fault.
+    const std::string entity = EntityAtWork::Described();
+    if (!entity.empty())
+        detail += "\nIn " + entity;
     std::fprintf(stderr, "JSON ERROR in %s\n", detail.c_str());
     std::fflush(stderr);
     Assert("JSON ERROR", detail);

@@ -23,7 +23,7 @@ sSystemBase& SystemManager::FindOrAssert(const std::string* key) const
     if (it == systems.end())
     {
         std::string message;
-        ComposeMessage(message, {"NO SYSTEM ", *key, "EXISTS"});
+        ComposeMessage(message, {"NO SYSTEM \"", *key, "\" EXISTS"});
         Assert(message);
     }
     return *it->second;
@@ -49,7 +49,7 @@ void SystemManager::RemoveEntityFromSystem(Entity entity, const std::string& typ
     if (system == nullptr)
     {
         std::string message;
-        ComposeMessage(message, {"NO SYSTEM ", typeName, "EXISTS"});
+        ComposeMessage(message, {"NO SYSTEM \"", typeName, "\" EXISTS"});
         Assert(message);
     }
     if (system->entities.erase(entity) == 0)

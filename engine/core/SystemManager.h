@@ -46,7 +46,7 @@ public:
         if (systems.count(key) == 0)
         {
             std::string message;
-            ComposeMessage(message, {"NO SYSTEM ", *key, " EXISTS"});
+            ComposeMessage(message, {"NO SYSTEM \"", *key, "\" EXISTS"});
             Assert(message);
         }
         systemSignatures[key].set(componentType);

@@ -15,7 +15,7 @@ std::shared_ptr<IBehaviour> sBehaviourSystem::AddBehaviour(const std::string& ty
     if (factory == BehaviourRegistry.end())
         Assert("ADDING BEHAVIOUR OF TYPE : " + typeName + " WHEN IT WAS NOT REGISTERED");
     if (behaviours.count(entity) != 0)
-        Assert("BEHAVIOUR " + typeName + "CANNOT BE ATTACHED, EID : " + std::to_string(entity) +
+        Assert("BEHAVIOUR \"" + typeName + "\" CANNOT BE ATTACHED, EID : " + std::to_string(entity) +
                " ALREADY HAS A BEHAVIOUR");
 
     std::shared_ptr<IBehaviour> behaviour = factory->second();

@@ -4,6 +4,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/EntityAtWork.h"
 #include "engine/core/Json.h"
+#include "engine/core/LoadingPlace.h"
 #include "engine/platform/SceneFile.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/systems/sIdentifierSystem.h"
@@ -63,6 +64,7 @@ Entity InstantiatePrefab(Coordinator& coordinator, const std::string& name)
 {
     // The file being read when the request came: the scene placing its cursor.
     const std::string askingFile = JsonFileScope::Current();
+    LoadingPlace place("the prefab \"" + name + "\" of " + coordinator.PrefabPath);
     PrefabCache& cache = LoadedCache(coordinator);
     {
         JsonFileScope scope(cache.path);
@@ -79,7 +81,7 @@ Entity InstantiatePrefab(Coordinator& coordinator, const std::string& name)
     if (askedBy.empty())
         askedBy = askingFile.empty() ? "Asked for while the scene " + coordinator.CurrentScene + " ran"
                                      : "Asked for by the scene " + askingFile;
-    Assert("PREFAB " + name + "NOT FOUND",
+    Assert("PREFAB \"" + name + "\" NOT FOUND",
            "The prefab file " + cache.path + " holds no prefab named \"" + name + "\".\n" + askedBy + ".");
 }
 

@@ -2,6 +2,7 @@
 // record of each kind is loaded into its store.
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/LoadingPlace.h"
 #include "engine/platform/AssetScan.h"
 #include "engine/platform/ImageLoading.h"
 #include "engine/platform/ResourceManager.h"
@@ -60,6 +61,8 @@ constexpr std::size_t MostWarmedTextureBytes = 4 * Stage1LargePageHeap;
 // screen and must not be magnified there.
 constexpr int GlyphPixelSize = 48;
 constexpr int GlyphRasterScale = 2;
+// Glyphs are drawn GlyphPixelSize * GlyphRasterScale (96) pixels to the em; a real one fits in 200.
+constexpr unsigned int MostGlyphSide = 512;
 
 std::string FileNameOf(const std::string& path)
 {
@@ -450,6 +453,7 @@ void ResourceManager::LoadAllSpritesheets()
 
 void ResourceManager::LoadImage(ImageRecord record, HeapReserve* reserve)
 {
+    const LoadingPlace place("the picture " + record.path);
     const std::string fileName = FileNameOf(record.path);
     if (FindLoadedResource(fileName, record.path))
         return;
@@ -487,6 +491,7 @@ void ResourceManager::LoadImage(ImageRecord record, HeapReserve* reserve)
 
 void ResourceManager::LoadShaderPair(const ShaderPairRecord& record)
 {
+    const LoadingPlace place("the shaders " + record.vertexPath + " and " + record.fragmentPath);
     if (FindLoadedResource(FileNameOf(record.vertexPath), record.vertexPath) ||
         FindLoadedResource(FileNameOf(record.fragmentPath), record.fragmentPath))
         return;
@@ -507,6 +512,7 @@ void ResourceManager::LoadShaderPair(const ShaderPairRecord& record)
 
 void ResourceManager::LoadSound(Coordinator& coordinator, const SoundRecord& record)
 {
+    const LoadingPlace place("the sound " + record.path);
     if (FindLoadedResource(FileNameOf(record.path), record.path))
         return;
     // One sound per id: a second file of the same id would add a second channel-table entry.
@@ -536,6 +542,7 @@ static std::vector<unsigned char> TightRows(const FT_Bitmap& bitmap)
 
 void ResourceManager::LoadFont(FontRecord record)
 {
+    const LoadingPlace place("the font " + record.path);
     const std::string fileName = FileNameOf(record.path);
     if (FindLoadedResource(fileName, record.path))
         return;
@@ -583,6 +590,17 @@ void ResourceManager::LoadFont(FontRecord record)
                                                                std::string(1, static_cast<char>(code)) + "'.");
         }
         const FT_GlyphSlot slot = face->glyph;
+        // A glyph drawn far outside its em square would take memory by the square of its reach.
+        if (slot->bitmap.width > MostGlyphSide || slot->bitmap.rows > MostGlyphSide)
+        {
+            const std::string size = std::to_string(slot->bitmap.width) + " by " + std::to_string(slot->bitmap.rows);
+            FT_Done_Face(face);
+            FT_Done_FreeType(library);
+            Assert("Freetype error: Failed to load Glyph",
+                   "The font file " + record.path + " draws the character '" + std::string(1, static_cast<char>(code)) +
+                       "' " + size + " pixels large; a glyph is at most " + std::to_string(MostGlyphSide) + " by " +
+                       std::to_string(MostGlyphSide) + ".");
+        }
         const std::vector<unsigned char> pixels = TightRows(slot->bitmap);
         GLuint texture = 0;
         glCreateTextures(GL_TEXTURE_2D, 1, &texture);
@@ -623,6 +641,7 @@ void ResourceManager::LoadFont(FontRecord record)
 
 void ResourceManager::LoadSpritesheet(const SpritesheetRecord& record, HeapReserve* reserve)
 {
+    const LoadingPlace place("the spritesheet " + record.path);
     if (spritesheetKeys.count(record.key) != 0)
         return;
     int width = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/EntityAtWork.h"
 #include "engine/core/ISerializable.h"
 #include "engine/core/Json.h"
+#include "engine/core/LoadingPlace.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/platform/EditorHierarchy.h"
 #include "engine/platform/EditorState.h"
@@ -57,7 +58,13 @@ void JoinSystems(Coordinator& coordinator, Entity entity, const rapidjson::Value
     if (systems == nullptr)
         return;
     for (const rapidjson::Value& name : systems->GetArray())
-        coordinator.AddEntityToSystemByName(entity, ClassPrefix + Json::AsString(name, "Systems"));
+    {
+        const std::string system = Json::AsString(name, "Systems");
+        // A misspelt system would leave the entity out of it, undrawn or never moved, unseen.
+        if (coordinator.SystemManager.FindSystemByName(ClassPrefix + system) == nullptr)
+            Json::Error("Systems", "names the system \"" + system + "\", which does not exist");
+        coordinator.AddEntityToSystemByName(entity, ClassPrefix + system);
+    }
 }
 }
 
@@ -71,6 +78,8 @@ Entity EntityFromJson(Coordinator& coordinator, const rapidjson::Value& object, 
 {
     const Entity entity = coordinator.CreateEntity();
     coordinator.EntityOrigins[entity] = origin;
+    // A fault in the entity's data names it, once its name is read.
+    EntityAtWork mark(coordinator, entity);
     AddComponents(coordinator, entity, object);
     AddBehaviour(coordinator, entity, object);
     JoinSystems(coordinator, entity, object);
@@ -80,9 +89,16 @@ Entity EntityFromJson(Coordinator& coordinator, const rapidjson::Value& object, 
 void LoadScene(const std::string& path, Coordinator& coordinator)
 {
     const std::string file = ResolvePathIgnoringCase(path);
+    // Memory running out, or another error that is not the engine's own, then names the scene
+    // and how far its loading came.
+    LoadingPlace scene("the scene " + file);
     rapidjson::Document document;
-    Json::ParseFile(file, document);
     {
+        LoadingPlace stage("reading it");
+        Json::ParseFile(file, document);
+    }
+    {
+        LoadingPlace stage("building its entities");
         JsonFileScope scope(file);
         const rapidjson::Value& entities = Json::Array(document, "entities");
         // Checked before any is made: running out midway would only say "eID is out of range",
@@ -99,11 +115,15 @@ void LoadScene(const std::string& path, Coordinator& coordinator)
         }
     }
     coordinator.GetSystem<sIdentifierSystem>()->MakeNamesUnique(coordinator);
-    coordinator.OnSceneLoaded();
+    {
+        LoadingPlace stage("waking and starting its behaviours");
+        coordinator.OnSceneLoaded();
+    }
     if (EditorStateInstance() != nullptr)
         RebuildEditorHierarchy();
     {
         // A missing cursor prefab is then said to be this scene's request.
+        LoadingPlace stage("placing its cursor");
         JsonFileScope scope(file);
         coordinator.CursorEntity = InstantiatePrefab(coordinator, "Cursor");
     }

@@ -1,6 +1,7 @@
 #include "game/flow/SceneStages.h"
 
 #include "engine/core/Coordinator.h"
+#include "engine/core/LoadingPlace.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "game/flow/ScenePaths.h"
 
@@ -29,7 +30,13 @@ void LoadStagesFor(Coordinator& coordinator, const std::string& scene)
     const std::string resolved = ResolvePathIgnoringCase(scene);
     const std::string upper = UpperCase(resolved);
     if (upper == UpperCase(LevelSelectScene) || upper == UpperCase(FirstCutsceneScene))
+    {
+        const LoadingPlace place("the second stage of pictures and sounds, for the scene " + resolved);
         coordinator.ResourceManager.LoadStage2(coordinator);
+    }
     else if (resolved.find("Level") != std::string::npos || UpperCase(FileNameOf(resolved)).find("LEVEL") != std::string::npos)
+    {
+        const LoadingPlace place("the third stage of pictures and sounds, for the scene " + resolved);
         coordinator.ResourceManager.LoadStage3(coordinator);
+    }
 }

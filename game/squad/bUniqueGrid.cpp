@@ -5,6 +5,7 @@
 #include "engine/core/Json.h"
 #include "engine/paths/PathSearchSpace.h"
 
+#include <algorithm>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -20,11 +21,16 @@ std::uint32_t WholeExtent(float value)
     return static_cast<std::uint32_t>(value);
 }
 
+// Read before the grid is made, so a count too large ends the load without asking for memory.
 std::uint32_t ReadCount(const rapidjson::Value& object, const char* key)
 {
     const int value = Json::Int(object, key);
     if (value < 0)
         Json::Error(key, "is negative");
+    if (static_cast<std::uint32_t>(value) > bUniqueGrid::MostColumnsOrRows)
+        Json::Error(key, "is " + std::to_string(value) + "; a grid has at most " +
+                             std::to_string(bUniqueGrid::MostColumnsOrRows) + " columns and " +
+                             std::to_string(bUniqueGrid::MostColumnsOrRows) + " rows");
     return static_cast<std::uint32_t>(value);
 }
 }
@@ -127,9 +133,9 @@ void bUniqueGrid::Inspect()
     ImGui::DragFloat("Tile Size", &TileSize);
     int columns = static_cast<int>(Columns);
     if (ImGui::InputInt("Columns", &columns))
-        Columns = columns < 0 ? 0 : static_cast<std::uint32_t>(columns);
+        Columns = static_cast<std::uint32_t>(std::clamp(columns, 0, static_cast<int>(MostColumnsOrRows)));
     int rows = static_cast<int>(Rows);
     if (ImGui::InputInt("Rows", &rows))
-        Rows = rows < 0 ? 0 : static_cast<std::uint32_t>(rows);
+        Rows = static_cast<std::uint32_t>(std::clamp(rows, 0, static_cast<int>(MostColumnsOrRows)));
     ImGui::InputText("Register Tag", &RegisterTag);
 }

@@ -36,8 +36,12 @@ public:
     // Without a grid the map is emptied.
     void BuildOccupancyMap();
 
-    // "GridOrigin_X", "GridOrigin_Y", "TileSize" (numbers), "Columns", "Rows" (whole numbers, not
-    // negative) and "RegisterTag" (string), all required.
+    // The most columns, and the most rows, a grid may have: the levels use up to 50 by 22, and
+    // the map and the path search hold a few bytes for every cell.
+    static constexpr std::uint32_t MostColumnsOrRows = 1024;
+
+    // "GridOrigin_X", "GridOrigin_Y", "TileSize" (numbers), "Columns", "Rows" (whole numbers from
+    // 0 to MostColumnsOrRows) and "RegisterTag" (string), all required.
     void Deserialize(const rapidjson::Value& object) override;
     void Serialize(rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator) const override;
     void Inspect() override;

@@ -13,6 +13,13 @@
 #include "support/game/TestGame.h"
 #include "support/game/ZombieCrowd.h"
 #include "support/DrawingAssets.h"
+#include "engine/core/GameStartUp.h"
+#include "engine/platform/SceneFile.h"
+#include "engine/platform/native/Platform.h"
+#include "game/flow/GameServices.h"
+#include "support/AssertCapture.h"
+#include "support/BoxRecorder.h"
+#include "support/ScriptedPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +27,28 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 
 // Every allocation of this test program is counted: the whole binary gets this operator new.
 namespace
 {
 std::atomic<long> allocationCount{0};
+// The largest single allocation since it was last set to 0.
+std::atomic<std::size_t> largestAllocation{0};
+
+void NoteSize(std::size_t size)
+{
+    std::size_t seen = largestAllocation.load();
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size))
+    {
+    }
+}
 
 void* Allocate(std::size_t size)
 {
     ++allocationCount;
+    NoteSize(size);
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
@@ -38,6 +57,7 @@ void* Allocate(std::size_t size)
 void* AllocateAligned(std::size_t size, std::align_val_t alignment)
 {
     ++allocationCount;
+    NoteSize(size);
     const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
     void* memory = nullptr;
     if (posix_memalign(&memory, align, size == 0 ? 1 : size) == 0)
@@ -76,11 +96,13 @@ void operator delete[](void* memory, std::size_t) noexcept
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     ++allocationCount;
+    NoteSize(size);
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     ++allocationCount;
+    NoteSize(size);
     return std::malloc(size == 0 ? 1 : size);
 }
 void operator delete(void* memory, const std::nothrow_t&) noexcept
@@ -434,4 +456,46 @@ TEST(AllocationTest, SteadyFramesOfACrowdOfZombiesAllocateNothing)
     for (const auto& charger : crowd.chargers)
         searching += charger->ChargerState == bChargerZombie::StateSearching && charger->Path.empty();
     EXPECT_EQ(searching, 12) << "every charger keeps asking for its path";
+}
+
+// A path grid asking for more columns or rows than a grid may have ends the scene's load as soon
+// as its numbers are read, naming the scene, the entity and the key, before any memory is taken
+// for the cells.
+TEST(AllocationTest, AGridTooLargeEndsTheLoadBeforeTakingItsMemory)
+{
+    ScriptedPlatform::Install();
+    TempWorkingFolder folder;
+    struct Case
+    {
+        const char* name;
+        const char* columns;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"2000000000 columns", "2000000000", "15"},
+        {"20000 by 20000", "20000", "20000"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Coordinator coordinator;
+        coordinator.UseGame(std::make_unique<GameServices>());
+        RegisterEngine(coordinator);
+        coordinator.PrefabPath = TestGame::Fixture("Prefab.json");
+        const std::string scene = (folder.Path() / "GridScene.json").string();
+        std::ofstream(scene) << R"({"entities": [{"Identifier": {"type": "PathGrid"}, "Behaviour": {
+            "NameOfThisBehaviour": "bUniqueGrid", "GridOrigin_X": 0, "GridOrigin_Y": 0, "TileSize": 64,
+            "Columns": )" << c.columns
+                             << R"(, "Rows": )" << c.rows << R"(, "RegisterTag": "WALL"}}]})";
+        BoxRecorder boxes;
+        largestAllocation = 0;
+        const std::string message = AssertMessageOf([&] { LoadScene(scene, coordinator); });
+        EXPECT_LT(largestAllocation.load(), std::size_t{1} << 20);
+        EXPECT_EQ(message, "JSON ERROR");
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].second, "JSON ERROR\n" + scene + ": \"Columns\" is " + c.columns +
+                                             "; a grid has at most 1024 columns and 1024 rows\nIn entity \"PathGrid\" of scene " +
+                                             scene);
+    }
+    ResetPlatform();
 }

@@ -81,7 +81,9 @@ TEST(ContentCheck, ReportsTheFaultOfEachFixtureScene)
          "Behaviour Music names sound \"LogoTheme_true_gameBGM_\", which the generated assets do not have"},
         {"NoIdentifierSystem.json", "entity \"Logo\"",
          "\"Systems\" does not list sIdentifierSystem, so no lookup by name or tag finds it"},
-        {"UnknownSystem.json", "entity \"Logo\"", "\"Systems\" names sRenderSystem, which the engine does not register"},
+        {"UnknownSystem.json", "entity \"Logo\"",
+         "the engine cannot build it: JSON ERROR (JSON ERROR in content/UnknownSystem.json: \"Systems\" names the system "
+         "\"sRenderSystem\", which does not exist)"},
         {"MissingComponent.json", "entity \"Logo\"",
          "lists sRendererSystem but has no Transform, so the engine leaves it out of that system"},
         {"MissingKey.json", "entity \"Logo\"",

@@ -142,7 +142,7 @@ TEST_F(BehaviourSystemTest, LookupsAndErrors)
               "ADDING BEHAVIOUR OF TYPE : RecordingBehaviour WHEN IT WAS NOT REGISTERED")
         << "scene names get the prefix from the loader";
     EXPECT_EQ(AssertMessageOf([&] { system.AddBehaviour(Recording, 4, coordinator); }),
-              "BEHAVIOUR class RecordingBehaviourCANNOT BE ATTACHED, EID : 4 ALREADY HAS A BEHAVIOUR");
+              "BEHAVIOUR \"class RecordingBehaviour\" CANNOT BE ATTACHED, EID : 4 ALREADY HAS A BEHAVIOUR");
 }
 
 TEST_F(BehaviourSystemTest, SceneUnloadRunsHooksOnlyAfterALoadedSceneButAlwaysDropsAndResets)

@@ -48,17 +48,17 @@ TEST_F(SystemManagerTest, TypedOperationsAssertWithExactTexts)
     auto& systems = coordinator.SystemManager;
     EXPECT_EQ(AssertMessageOf([&] { systems.RegisterSystem<sAlpha>(); }), "DOUBLE REGISTRATION");
     EXPECT_EQ(AssertMessageOf([&] { systems.SetSignature<sNeverRegistered>(0); }),
-              "NO SYSTEM class sNeverRegistered EXISTS");
+              "NO SYSTEM \"class sNeverRegistered\" EXISTS");
     EXPECT_EQ(AssertMessageOf([&] { systems.GetSystem<sNeverRegistered>(); }),
-              "NO SYSTEM class sNeverRegisteredEXISTS");
+              "NO SYSTEM \"class sNeverRegistered\" EXISTS");
     EXPECT_EQ(AssertMessageOf([&] { coordinator.AddEntityToSystem<sNeverRegistered>(0); }),
-              "NO SYSTEM class sNeverRegisteredEXISTS");
+              "NO SYSTEM \"class sNeverRegistered\" EXISTS");
     const Entity e = coordinator.CreateEntity();
     coordinator.AddComponentByName("class Health", e);
     EXPECT_EQ(AssertMessageOf([&] { coordinator.AddEntityToSystem<sAlpha>(e); }),
               "COMPONENT DOES NOT MEET class sAlphaREQUIREMENTS\n");
     EXPECT_EQ(AssertMessageOf([&] { systems.RemoveEntityFromSystem(e, "class sMissing"); }),
-              "NO SYSTEM class sMissingEXISTS");
+              "NO SYSTEM \"class sMissing\" EXISTS");
 }
 
 TEST_F(SystemManagerTest, TypedJoinAcceptsAMatchingEntityOnce)

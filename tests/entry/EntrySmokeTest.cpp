@@ -287,8 +287,10 @@ TEST(Entry, BothBoxesOfAnAssertNameTheFileAndTheFault)
     const std::vector<ShownMessageBox> boxes = DismissMessageBoxesUntilExit(display, game);
     ASSERT_TRUE(game.Wait(1s)) << "the game did not end; output:\n" << game.Output();
 
-    // The engine's own text stays the first line; below it, what a user can act on.
-    const std::string shown = "JSON ERROR\n" + scene + ": \"shaderName\" is missing";
+    // The engine's own text stays the first line; below it, what a user can act on, and the entity
+    // whose data it is.
+    const std::string shown =
+        "JSON ERROR\n" + scene + ": \"shaderName\" is missing\nIn entity 1 of scene " + scene;
     ASSERT_EQ(boxes.size(), 2u) << game.Output();
     EXPECT_EQ(boxes[0].caption, "ASSERT ERROR");
     EXPECT_EQ(boxes[0].text, shown);

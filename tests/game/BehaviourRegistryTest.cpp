@@ -2,6 +2,12 @@
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/movement/sPhysicsMovement.h"
 #include "engine/platform/sSoundSystem.h"
+#include "engine/collision/sUIButtonSystem.h"
+#include "engine/renderer/sFontSystem.h"
+#include "engine/renderer/sLightingSystem.h"
+#include "engine/renderer/sRendererSystem.h"
+#include "engine/systems/sAnimationSystem.h"
+#include "engine/systems/sTransformSystem.h"
 #include "game/flow/BehaviourRegistration.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bCameraBehaviour.h"
@@ -86,8 +92,15 @@ TEST_F(BehaviourRegistryTest, AllTwentyFourAreRegisteredInOrderAndCreatedByName)
     }
     // The hooks run through the framework; the path grid's Awake needs the collision system, a
     // soldier the level's path grid (found by name) and, dying of its default health of 0, the
-    // movement and sound systems.
+    // movement and sound systems; the prefabs they place join the transform, drawing, text,
+    // animation, lighting and picking systems.
     coordinator.SystemManager.RegisterSystem<sPhysicsCollision>();
+    coordinator.SystemManager.RegisterSystem<sTransformSystem>();
+    coordinator.SystemManager.RegisterSystem<sRendererSystem>();
+    coordinator.SystemManager.RegisterSystem<sAnimationSystem>();
+    coordinator.SystemManager.RegisterSystem<sLightingSystem>();
+    coordinator.SystemManager.RegisterSystem<sFontSystem>();
+    coordinator.SystemManager.RegisterSystem<sUIButtonSystem>();
     coordinator.SystemManager.RegisterSystem<sPhysicsMovement>();
     coordinator.SystemManager.RegisterSystem<sSoundSystem>();
     world.Named("PathfindingGrid");

@@ -242,8 +242,8 @@ std::vector<ShownMessageBox> WaitForOurBoxes(Display* display, std::size_t count
 } // namespace
 
 // Over 128 KiB the text no longer fits the box program's command line: the box still shows,
-// with what it can hold (the whole text goes to stderr). A line too long to read is cut so the
-// lines below it, which name the file, still show.
+// with what it can hold (the whole text goes to stderr). A word too long to read is shortened so
+// the lines below it, which name the file, still show.
 TEST(MessageBox, ALongMessageIsCutToWhatABoxCanShowAndStillShown)
 {
     DisplayConnection connection;
@@ -258,8 +258,8 @@ TEST(MessageBox, ALongMessageIsCutToWhatABoxCanShowAndStillShown)
     if (!box)
         EndEveryChildProcess();
     ASSERT_TRUE(box.has_value()) << "no box appeared";
-    EXPECT_EQ(box->text, "JSON ERROR\n\"" + std::string(MostMessageBoxLineBytes - 1, 'x') +
-                             "... (200014 bytes in all)\nin Resources/Prefab.json");
+    EXPECT_EQ(box->text, "JSON ERROR\n\"" + std::string(ShortenedWordCharacters - 1, 'x') +
+                             "\xE2\x80\xA6 (200003 characters) is missing\nin Resources/Prefab.json");
     RequestClose(display, box->window);
     ASSERT_EQ(closed.wait_for(60s), std::future_status::ready);
     EXPECT_TRUE(closed.get());
@@ -271,17 +271,47 @@ TEST(MessageBox, ALongMessageIsCutToWhatABoxCanShowAndStillShown)
     const std::string cut = TextABoxCanShow(many);
     EXPECT_LE(cut.size(), MostMessageBoxTextBytes);
     EXPECT_EQ(cut.substr(cut.rfind('\n') + 1), "(cut short here: the whole text is on the standard error output)");
-    // Cuts fall between letters, never inside one (two bytes each here).
-    std::string letters = "a";
+}
+
+// Lines reach the box whole, for its own wrapping between words; only a word too long to read
+// is shortened, counted in characters, never split inside a letter.
+TEST(MessageBox, OnlyAWordTooLongToReadIsShortened)
+{
+    std::string manyKeys;
+    for (int i = 0; i < 40; ++i)
+        manyKeys += "\"EnableFullScreen" + std::to_string(i) + "\" must be true or false; ";
+    std::string accented = "a";
     for (int i = 0; i < 1000; ++i)
-        letters += "\xC3\xA9";
-    const std::string kept = TextABoxCanShow(letters);
-    EXPECT_EQ(kept.substr(0, kept.find("...")).size(), MostMessageBoxLineBytes - 1);
-    EXPECT_EQ(TextABoxCanShow("short\ntext\n"), "short\ntext\n");
+        accented += "\xC3\xA9";
+    std::string accentedShown = "a";
+    for (std::size_t i = 1; i < ShortenedWordCharacters; ++i)
+        accentedShown += "\xC3\xA9";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a short text", "short\ntext\n", "short\ntext\n"},
+        {"a line of 1,600 bytes in short words", manyKeys + "\nin config.json", manyKeys + "\nin config.json"},
+        {"a word of 200 characters", std::string(200, 'w') + " end", std::string(200, 'w') + " end"},
+        {"a word of 201 characters", std::string(201, 'w') + " end",
+         std::string(ShortenedWordCharacters, 'w') + "\xE2\x80\xA6 (201 characters) end"},
+        {"1,001 letters of two bytes", accented + "\tnext", accentedShown + "\xE2\x80\xA6 (1001 characters)\tnext"},
+        {"spaces kept as they are", "  two  spaces \n", "  two  spaces \n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string shown = TextABoxCanShow(c.text);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(shown.find("bytes in all"), std::string::npos);
+    }
 }
 
 // A second box (of this game or another) opens beside the first rather than over it.
-TEST(MessageBox, TwoBoxesOpenOffsetFromEachOther)
+TEST(MessageBox, ASecondBoxOpensBesideTheFirstNotOverIt)
 {
     DisplayConnection connection;
     Display* display = connection.display;
@@ -299,8 +329,14 @@ TEST(MessageBox, TwoBoxesOpenOffsetFromEachOther)
     ASSERT_EQ(boxes.size(), 2u);
     const auto one = ScreenPlaceOf(display, boxes[0].window);
     const auto other = ScreenPlaceOf(display, boxes[1].window);
-    EXPECT_GE(std::abs(one.first - other.first), 18) << one.first << " " << other.first;
-    EXPECT_GE(std::abs(one.second - other.second), 18) << one.second << " " << other.second;
+    XWindowAttributes oneSize{};
+    XWindowAttributes otherSize{};
+    XGetWindowAttributes(display, boxes[0].window, &oneSize);
+    XGetWindowAttributes(display, boxes[1].window, &otherSize);
+    const bool apart = one.first + oneSize.width <= other.first || other.first + otherSize.width <= one.first ||
+                       one.second + oneSize.height <= other.second || other.second + otherSize.height <= one.second;
+    EXPECT_TRUE(apart) << one.first << "," << one.second << " " << oneSize.width << "x" << oneSize.height << " and "
+                       << other.first << "," << other.second << " " << otherSize.width << "x" << otherSize.height;
     for (const ShownMessageBox& box : boxes)
         RequestClose(display, box.window);
     for (std::future<bool>* closed : {&first, &second})

@@ -100,11 +100,11 @@ TEST(DamagedData, EveryBoxNamesTheFileAndWhatIsWrongBelowItsOwnFirstLine)
         {"a 200,001-character name",
          [&] { WriteScene({Sprite(longName, "Crate", R"(, "Behaviour": {"NameOfThisBehaviour": "bNoSuchBehaviour"})")}); },
          "ADDING BEHAVIOUR OF TYPE : class bNoSuchBehaviour WHEN IT WAS NOT REGISTERED",
-         {"The entity \"" + std::string(80, 'N') + "...\" (a name of 200001 bytes) of scene Resources/scene.json "
+         {"The entity \"" + std::string(80, 'N') + "\xE2\x80\xA6\" (a name of 200001 characters) of scene Resources/scene.json "
           "names the behaviour \"bNoSuchBehaviour\""}},
         {"a missing prefab",
          [] { TempWorkingFolder::WriteText(Prefabs, R"({"prefab": []})"); },
-         "PREFAB CursorNOT FOUND",
+         "PREFAB \"Cursor\" NOT FOUND",
          {"The prefab file Resources/Prefab.json holds no prefab named \"Cursor\".",
           "Asked for by the scene Resources/scene.json."}},
         {"a missing texture in a scene",

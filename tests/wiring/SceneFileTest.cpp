@@ -110,7 +110,6 @@ TEST_F(SceneFileTest, ASceneBuildsComponentsBehavioursAndSystems)
     EXPECT_EQ(renderer.opacity, 0.5f);
     EXPECT_THAT(coordinator.GetComponent<Identifier>(backdrop)->tags, ElementsAre("UI", "MENU"));
     EXPECT_FLOAT_EQ(coordinator.GetComponent<Transform>(backdrop)->rotation, 1.5707964f);
-    // An unknown system ("sNoSuchSystem") is left out without a word.
     EXPECT_THAT(Systems(backdrop), ElementsAre("class sIdentifierSystem", "class sRendererSystem"));
 
     // An entity without an Identifier stays out of the identifier system; its own components
@@ -211,6 +210,14 @@ TEST_F(SceneFileTest, WronglyShapedScenesEndInTheJsonErrorNamingTheKey)
          "\"Systems\" must be a string"},
         {"more entities than the engine holds beside the cursor", ManyEntities(1000),
          "\"entities\" holds 1000 entities; a scene holds at most 999"},
+        // A misspelt system would leave the entity undrawn or unmoved, unseen.
+        {"an unknown system",
+         R"({"entities": [{}, {"Identifier": {"type": "Backdrop"}, "Systems": ["sRendererSystem", "sNoSuchSystem"]}]})",
+         "bad.json: \"Systems\" names the system \"sNoSuchSystem\", which does not exist\nIn entity \"Backdrop\" of "
+         "scene "},
+        {"a fault in an entity's data names the entity, by its id before its name is read",
+         R"({"entities": [{}, {"Identifier": {"type": "Wall"}, "Transform": {"yPos": "up"}}]})",
+         "\"yPos\" must be a number\nIn entity 1 of scene "},
     };
     for (const Case& c : cases)
     {
@@ -264,8 +271,8 @@ TEST_F(SceneFileTest, ThePrefabFileGivesItsFirstEntryOfAName)
     EXPECT_EQ(coordinator.GetComponent<Identifier>(second)->name, "PopUpText1");
 
     EXPECT_THAT(GetPrefabNames(coordinator), ElementsAre("Cursor", "PopUpText", "PopUpText", "Marker"));
-    EXPECT_EQ(AssertMessageOf([&] { InstantiatePrefab(coordinator, "Ghost"); }), "PREFAB GhostNOT FOUND");
-    EXPECT_EQ(AssertMessageOf([&] { InstantiatePrefab(coordinator, "popuptext"); }), "PREFAB popuptextNOT FOUND");
+    EXPECT_EQ(AssertMessageOf([&] { InstantiatePrefab(coordinator, "Ghost"); }), "PREFAB \"Ghost\" NOT FOUND");
+    EXPECT_EQ(AssertMessageOf([&] { InstantiatePrefab(coordinator, "popuptext"); }), "PREFAB \"popuptext\" NOT FOUND");
 }
 
 TEST_F(SceneFileTest, APrefabDuringPlayIsAwakeAndStartedBeforeItsDataIsRead)

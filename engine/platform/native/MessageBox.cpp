@@ -48,28 +48,58 @@ std::size_t CutAt(const std::string& text, std::size_t most)
         --end;
     return end;
 }
+
+bool StartsACharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+// The word as a box shows it: whole, or, past MostMessageBoxWordCharacters, its first
+// characters, "…" and how many characters it has.
+void AppendWord(std::string& shown, const std::string& text, std::size_t begin, std::size_t end)
+{
+    std::size_t characters = 0;
+    std::size_t keptEnd = begin;
+    for (std::size_t i = begin; i < end; ++i)
+    {
+        if (!StartsACharacter(text[i]))
+            continue;
+        if (characters == ShortenedWordCharacters)
+            keptEnd = i;
+        ++characters;
+    }
+    if (characters <= MostMessageBoxWordCharacters)
+        shown.append(text, begin, end - begin);
+    else
+        shown.append(text, begin, keptEnd - begin)
+            .append("\xE2\x80\xA6 (")
+            .append(std::to_string(characters))
+            .append(" characters)");
+}
 }
 
 std::string TextABoxCanShow(const std::string& message)
 {
-    // A line too long to read (a name of 200,000 letters) would take every line the box has, and
-    // the lines below it, which name the file, would not be seen.
+    // The box wraps the lines itself, between words. Only a word too long to read (a name of
+    // 200,000 letters) is shortened: whole, it would take every line the box has, and the lines
+    // below it, which name the file, would not be seen.
     std::string shown;
-    std::size_t start = 0;
-    while (start <= message.size())
+    shown.reserve(std::min(message.size(), MostMessageBoxTextBytes * 2));
+    std::size_t at = 0;
+    while (at < message.size())
     {
-        std::size_t end = message.find('\n', start);
+        const char byte = message[at];
+        if (byte == ' ' || byte == '\t' || byte == '\n')
+        {
+            shown += byte;
+            ++at;
+            continue;
+        }
+        std::size_t end = message.find_first_of(" \t\n", at);
         if (end == std::string::npos)
             end = message.size();
-        const std::string line = message.substr(start, end - start);
-        if (!shown.empty() || start > 0)
-            shown += '\n';
-        if (line.size() <= MostMessageBoxLineBytes)
-            shown += line;
-        else
-            shown += line.substr(0, CutAt(line, MostMessageBoxLineBytes)) + "... (" + std::to_string(line.size()) +
-                     " bytes in all)";
-        start = end + 1;
+        AppendWord(shown, message, at, end);
+        at = end;
     }
     if (shown.size() <= MostMessageBoxTextBytes)
         return shown;

@@ -22,12 +22,14 @@ inline constexpr int MessageBoxButtonHeight = 30;
 // box program takes its text on the command line, where one argument may hold at most 128 KiB.
 inline constexpr std::size_t MostMessageBoxTextBytes = 16384;
 
-// The most bytes of one line a box is handed.
-inline constexpr std::size_t MostMessageBoxLineBytes = 300;
+// The longest word a box is handed whole; a longer one keeps its first ShortenedWordCharacters.
+inline constexpr std::size_t MostMessageBoxWordCharacters = 200;
+inline constexpr std::size_t ShortenedWordCharacters = 80;
 
-// The message as a box is handed it: every line longer than MostMessageBoxLineBytes cut to that
-// (saying how long it was), then the whole cut to MostMessageBoxTextBytes with a last line saying
-// the whole text is on stderr; cuts fall between characters. A short message stays as it is.
+// The message as a box is handed it: lines whole (the box wraps them between words), every word
+// longer than MostMessageBoxWordCharacters shortened to its first characters, "…" and its length
+// in characters; then the whole cut to MostMessageBoxTextBytes with a last line saying the whole
+// text is on stderr. Cuts fall between characters. A message of ordinary words stays as it is.
 std::string TextABoxCanShow(const std::string& message);
 
 // A modal message box where a display exists, and always one line on stderr. The box is drawn by

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 #include <sstream>
 
@@ -13,8 +14,11 @@ namespace
 {
 constexpr int WidestText = 760;
 constexpr int NarrowestBox = 320;
-// How far a box sits from another one down and to the right, so that both can be seen.
+// How far a box sits from another one down and to the right when the screen has no free place.
 constexpr int BoxOffset = 36;
+// The free space kept between two boxes, and the steps in which places are tried.
+constexpr int BoxGap = 8;
+constexpr int PlaceStep = 8;
 constexpr SDL_Color Background{236, 236, 236, 255};
 constexpr SDL_Color Ink{20, 20, 20, 255};
 constexpr SDL_Color ButtonFace{250, 250, 250, 255};
@@ -176,9 +180,9 @@ void MessageBoxWindow::PlaceApartFromOtherBoxes()
     const ::Window own = info.info.x11.window;
     const Atom property = XInternAtom(display, MessageBoxTextProperty, False);
     const ::Window root = DefaultRootWindow(display);
-    // Where every other box (of this game or another) shows its top-left corner. A window
-    // manager puts each box inside a frame of its own: the frames' children are looked at too.
-    std::vector<SDL_Point> others;
+    // Where every other box (of this game or another) lies on the screen. A window manager puts
+    // each box inside a frame of its own: the frames' children are looked at too.
+    std::vector<SDL_Rect> others;
     const auto note = [&](::Window candidate) {
         if (candidate == own)
             return;
@@ -193,8 +197,10 @@ void MessageBoxWindow::PlaceApartFromOtherBoxes()
         int x = 0;
         int y = 0;
         ::Window child = 0;
-        if (type != 0 && XTranslateCoordinates(display, candidate, root, 0, 0, &x, &y, &child))
-            others.push_back({x, y});
+        XWindowAttributes attributes;
+        if (type != 0 && XTranslateCoordinates(display, candidate, root, 0, 0, &x, &y, &child) &&
+            XGetWindowAttributes(display, candidate, &attributes) != 0)
+            others.push_back({x, y, attributes.width, attributes.height});
     };
     ::Window rootReturn = 0;
     ::Window parent = 0;
@@ -222,22 +228,65 @@ void MessageBoxWindow::PlaceApartFromOtherBoxes()
 
     SDL_Rect screen{0, 0, width, height};
     SDL_GetDisplayBounds(0, &screen);
+    const SDL_Point place = PlaceBeside(others, screen, width, height);
+    SDL_SetWindowPosition(window, place.x, place.y);
+}
+
+SDL_Point MessageBoxWindow::PlaceBeside(const std::vector<SDL_Rect>& others, const SDL_Rect& screen, int width,
+                                        int height)
+{
     const int centreX = screen.x + (screen.w - width) / 2;
     const int centreY = screen.y + (screen.h - height) / 2;
-    // The first place down the diagonal from the centre that no other box takes.
+    const auto overlaps = [&](int x, int y) {
+        // A small gap all round, so that no edge of one box hides a letter of another.
+        const SDL_Rect mine{x - BoxGap, y - BoxGap, width + 2 * BoxGap, height + 2 * BoxGap};
+        return std::any_of(others.begin(), others.end(),
+                           [&](const SDL_Rect& other) { return SDL_HasIntersection(&mine, &other) == SDL_TRUE; });
+    };
+    // The place on the screen nearest its centre that covers no other box, its text or its OK:
+    // the places tried step outwards from the centre in rings.
+    const int reach = std::max(screen.w, screen.h);
+    for (int ring = 0; ring <= reach; ring += PlaceStep)
+    {
+        std::optional<SDL_Point> best;
+        long bestDistance = 0;
+        const auto consider = [&](int dx, int dy) {
+            const int x = centreX + dx;
+            const int y = centreY + dy;
+            if (x < screen.x || y < screen.y || x + width > screen.x + screen.w || y + height > screen.y + screen.h)
+                return;
+            const long distance = static_cast<long>(dx) * dx + static_cast<long>(dy) * dy;
+            if ((best && distance >= bestDistance) || overlaps(x, y))
+                return;
+            best = SDL_Point{x, y};
+            bestDistance = distance;
+        };
+        // The ring's top and bottom rows, then its sides.
+        for (int d = -ring; d <= ring; d += PlaceStep)
+        {
+            consider(d, -ring);
+            consider(d, ring);
+        }
+        for (int d = -ring + PlaceStep; d < ring; d += PlaceStep)
+        {
+            consider(-ring, d);
+            consider(ring, d);
+        }
+        if (best)
+            return *best;
+    }
+    // The screen is full of boxes: down the diagonal from the centre, so that each shows a corner.
     for (int step = 0; step < 64; ++step)
     {
         const int x = std::max(screen.x, std::min(centreX + step * BoxOffset, screen.x + screen.w - width));
         const int y = std::max(screen.y, std::min(centreY + step * BoxOffset, screen.y + screen.h - height));
-        const bool taken = std::any_of(others.begin(), others.end(), [&](const SDL_Point& other) {
+        const bool taken = std::any_of(others.begin(), others.end(), [&](const SDL_Rect& other) {
             return std::abs(other.x - x) < BoxOffset / 2 && std::abs(other.y - y) < BoxOffset / 2;
         });
         if (!taken)
-        {
-            SDL_SetWindowPosition(window, x, y);
-            return;
-        }
+            return {x, y};
     }
+    return {centreX, centreY};
 }
 
 void MessageBoxWindow::PublishText()

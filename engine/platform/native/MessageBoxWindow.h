@@ -24,6 +24,11 @@ public:
     static std::vector<std::string> LinesToShow(const std::string& message, int width, MessageBoxLettering& lettering);
     static constexpr int MostLines = 30;
 
+    // Where a box of that size goes on the screen: the free place nearest the centre that
+    // overlaps none of the other boxes; where the screen has none, down the diagonal from the
+    // centre to the first corner no other box has.
+    static SDL_Point PlaceBeside(const std::vector<SDL_Rect>& others, const SDL_Rect& screen, int width, int height);
+
 private:
     bool Open();
     void PublishText();

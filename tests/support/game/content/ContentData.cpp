@@ -18,14 +18,19 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::string LastLine(const std::string& text)
+// The JSON error's line naming the file and the key, else the last line.
+std::string ComplaintLine(const std::string& text)
 {
     std::istringstream lines(text);
     std::string line;
     std::string last;
     while (std::getline(lines, line))
+    {
+        if (line.rfind("JSON ERROR in ", 0) == 0)
+            return line;
         if (!line.empty())
             last = line;
+    }
     return last;
 }
 
@@ -53,7 +58,7 @@ bool Build(DataFile& file, DataEntity& entity, std::vector<ContentFinding>& find
         entity.world = file.world.get();
         return true;
     }
-    const std::string detail = LastLine(stderrText);
+    const std::string detail = ComplaintLine(stderrText);
     findings.push_back({file.label, entity.Label(),
                         "the engine cannot build it: " + complaint + (detail.empty() ? "" : " (" + detail + ")")});
     return false;

@@ -54,12 +54,10 @@ void SystemsRule(const DataEntity& entity, ContentReport& report)
 {
     for (const std::string& system : entity.Systems())
     {
+        // An unknown system is the engine's own error: building the entity reports it.
         auto known = report.Names().systems.find(system);
         if (known == report.Names().systems.end())
-        {
-            report.Fault(entity, "\"Systems\" names " + system + ", which the engine does not register");
             continue;
-        }
         for (const std::string& component : known->second)
             if (Json::Find(*entity.json, component.c_str()) == nullptr)
                 report.Fault(entity, "lists " + system + " but has no " + component +
