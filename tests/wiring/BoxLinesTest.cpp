@@ -10,6 +10,7 @@
 #include "game/flow/GameServices.h"
 #include "support/AssertCapture.h"
 #include "support/BoxRecorder.h"
+#include "support/ChildProcess.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempWorkingFolder.h"
 #include "support/game/TestGame.h"
@@ -242,36 +243,35 @@ TEST_F(BoxLinesTest, RunningOutOfMemoryWhileLoadingASceneNamesTheSceneAndTheStag
     const std::string scene = WriteFile("big.json", R"({"entities": [)" + entities + "]}");
     const std::string report = (folder / "box.txt").string();
 
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0)
-    {
-        // VmSize in kB, then a limit 4 MiB above it: far below the scene's 12 MB.
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        rlim_t used = 0;
-        while (std::getline(status, line))
-            if (line.rfind("VmSize:", 0) == 0)
-                used = std::stoull(line.substr(7)) * 1024;
-        const rlimit limit{used + (rlim_t{4} << 20), used + (rlim_t{4} << 20)};
-        setrlimit(RLIMIT_AS, &limit);
-        std::string box = "no error";
-        try
+    ChildProcess child(
+        [&]
         {
-            LoadScene(scene, *coordinator);
-        }
-        catch (const std::exception& error)
-        {
-            box = BoxText(error);
-        }
-        const int out = open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const ssize_t written = write(out, box.data(), box.size());
-        close(out);
-        _exit(written == static_cast<ssize_t>(box.size()) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not report";
+            // VmSize in kB, then a limit 4 MiB above it: far below the scene's 12 MB.
+            std::ifstream status("/proc/self/status");
+            std::string line;
+            rlim_t used = 0;
+            while (std::getline(status, line))
+                if (line.rfind("VmSize:", 0) == 0)
+                    used = std::stoull(line.substr(7)) * 1024;
+            const rlimit limit{used + (rlim_t{4} << 20), used + (rlim_t{4} << 20)};
+            setrlimit(RLIMIT_AS, &limit);
+            std::string box = "no error";
+            try
+            {
+                LoadScene(scene, *coordinator);
+            }
+            catch (const std::exception& error)
+            {
+                box = BoxText(error);
+            }
+            const int out = open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const ssize_t written = write(out, box.data(), box.size());
+            close(out);
+            return written == static_cast<ssize_t>(box.size()) ? 0 : 1;
+        });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.Wait(std::chrono::minutes(5))) << "the child did not end";
+    ASSERT_TRUE(child.ExitedWith(0)) << "the child did not report";
     std::ifstream in(report, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
