@@ -23,11 +23,13 @@
 
 namespace fs = std::filesystem;
 
-// A registered game (not started) and a settings file in a fresh temporary folder.
+// A registered game (not started) and a settings file in a fresh temporary folder, with a game
+// folder of its own holding the scenes and the prefab file that the files here name.
 struct SettingsTest : testing::Test
 {
     fs::path folder = fs::temp_directory_path() / ("duskvane_settings_" + std::to_string(getpid()));
     fs::path file = folder / "Duskvane" / "config.json";
+    fs::path gameFolder = fs::temp_directory_path() / ("duskvane_settings_game_" + std::to_string(getpid()));
     std::unique_ptr<Coordinator> coordinator = NewCoordinator();
 
     static std::unique_ptr<Coordinator> NewCoordinator()
@@ -47,12 +49,15 @@ struct SettingsTest : testing::Test
         SetAssertReporter([this](const std::string& caption, const std::string& message) {
             boxes.push_back(caption + "\n" + message);
         });
-        // Starting scenes named by the files here are looked up among the built data.
-        GameFolder() = DUSKVANE_BUILD_DIR;
+        fs::create_directories(gameFolder / "Resources");
+        for (const char* name : {"LogoScene.json", "Level_Farmhouse.json", "Prefab.json", "Other_Prefab.json"})
+            std::ofstream(gameFolder / "Resources" / name) << "{}";
+        GameFolder() = gameFolder;
     }
     void TearDown() override
     {
         fs::remove_all(folder);
+        fs::remove_all(gameFolder);
         Reset();
         GameFolder().clear();
         // Back to the suite's quiet reporter.
