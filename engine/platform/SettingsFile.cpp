@@ -436,7 +436,8 @@ std::vector<std::string> ProgressNotOnDisk(Coordinator& coordinator)
     const Progress& onDisk = State().onDisk;
     std::vector<std::string> lost;
     for (std::size_t i = 0; i < now.size(); ++i)
-        if (i >= onDisk.size() || now[i] != onDisk[i])
+        // Where the disk's progress is not known (nothing was read), it is taken as none.
+        if (now[i] != (i < onDisk.size() && onDisk[i]))
             lost.push_back(now[i] ? ProgressItems[i].gained
                                   : "the reset of \"" + std::string(ProgressItems[i].key) + "\"");
     return lost;

@@ -147,8 +147,8 @@ SettingsWindowSize SizeOf(SettingsReader& root)
                       SizeText(opened.width, opened.height));
         return {width, height};
     }
-    // One side alone would be dropped by the next save.
-    if (width > 0 || height > 0)
+    // One side alone would be dropped by the next save (a damaged other side says so itself).
+    if ((width > 0 && root.Find("wHeight") == nullptr) || (height > 0 && root.Find("wWidth") == nullptr))
         root.Note(width > 0 ? "wWidth" : "wHeight", std::string("has no ") + (width > 0 ? "\"wHeight\"" : "\"wWidth\"") +
                                                         " beside it",
                   SettingsFate::BothSidesDefault);
