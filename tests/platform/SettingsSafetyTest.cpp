@@ -322,11 +322,7 @@ TEST_F(SettingsTest, AFailedSaveSaysWhyOnceAndTheNextSaveTriesAgain)
     const fs::path settingsFolder = file.parent_path();
     const Case cases[] = {
         {"a folder the player cannot write",
-         [&] {
-             using fs::perms;
-             fs::permissions(settingsFolder, perms::owner_read | perms::owner_exec | perms::group_read |
-                                                 perms::group_exec | perms::others_read | perms::others_exec);
-         },
+         [&] { MakeReadOnly(settingsFolder); },
          [&] { fs::permissions(settingsFolder, fs::perms::owner_all); },
          "cannot create a file in " + settingsFolder.string() + ": Permission denied"},
         {"a link into a folder that is gone",
@@ -340,12 +336,7 @@ TEST_F(SettingsTest, AFailedSaveSaysWhyOnceAndTheNextSaveTriesAgain)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        fs::remove_all(folder);
-        Reset();
-        boxes.clear();
-        Write(PlayedText);
-        coordinator = NewCoordinator();
-        LoadConfigAt(file, *coordinator);
+        StartOnPlayedText();
         test.make();
         const std::set<std::string> names = Names(settingsFolder);
         {
@@ -487,15 +478,8 @@ TEST_F(SettingsTest, AQuitThatCannotSaveSaysWhatProgressIsLost)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        fs::remove_all(folder);
-        Reset();
-        boxes.clear();
-        Write(PlayedText);
-        coordinator = NewCoordinator();
-        LoadConfigAt(file, *coordinator);
-        using fs::perms;
-        fs::permissions(settingsFolder, perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
-                                            perms::others_read | perms::others_exec);
+        StartOnPlayedText();
+        MakeReadOnly(settingsFolder);
         {
             const UnprivilegedFiles player;
             ASSERT_TRUE(player.Unprivileged());

@@ -72,6 +72,24 @@ struct SettingsTest : testing::Test
 
     sSoundSystem& Sound() const { return *coordinator->GetSystem<sSoundSystem>(); }
 
+    // A fresh game that has read PlayedText from a fresh folder.
+    void StartOnPlayedText()
+    {
+        fs::remove_all(folder);
+        Reset();
+        boxes.clear();
+        Write(PlayedText);
+        coordinator = NewCoordinator();
+        LoadConfigAt(file, *coordinator);
+    }
+    // A folder everyone may read and nobody but the superuser may write.
+    static void MakeReadOnly(const fs::path& where)
+    {
+        using fs::perms;
+        fs::permissions(where, perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                   perms::others_read | perms::others_exec);
+    }
+
     void Write(const std::string& text) const
     {
         fs::create_directories(file.parent_path());

@@ -1,11 +1,10 @@
-#include "ScreenElementTesting.h"
 #include "support/BoxRecorder.h"
 #include "support/UnprivilegedFiles.h"
 #include "support/game/FrontEndGame.h"
 #include "support/game/LevelRulesGame.h"
 #include "support/game/TestCharacter.h"
 
-#include "engine/platform/WindowState.h"
+#include "engine/platform/Window.h"
 #include "game/flow/bGameLogic.h"
 
 #include <gmock/gmock.h>
@@ -13,15 +12,16 @@
 
 #include <filesystem>
 
-// A level won while the settings folder cannot be written, then the game quit from its menu: the
-// win is lost, and the last box says so.
+// A level won while the settings folder cannot be written, then the game closed (its window's
+// close button; the level's own buttons are frozen under the win): the win is lost, and the last
+// box says so.
 
 namespace fs = std::filesystem;
 
 TEST(UnsavedWin, AWinTheDiskNeverGotIsNamedInTheBoxAtTheQuit)
 {
     BoxRecorder shown;
-    const auto game = LevelRulesGame("LevelWithQuit.json");
+    const auto game = LevelRulesGame("Level.json");
     game->RunFrames(1);
     Coordinator& world = *game->coordinator;
     bGameLogic& rules = RulesOf(*game);
@@ -55,8 +55,7 @@ TEST(UnsavedWin, AWinTheDiskNeverGotIsNamedInTheBoxAtTheQuit)
         ASSERT_TRUE(world.LevelUnlocked[1]);
         ASSERT_EQ(shown.boxes.size(), 1u) << "the failed save at the win";
 
-        ClickScreen(*game, 120, 1000);
-        EXPECT_TRUE(WindowState::closeRequested) << "the quit button was taken";
+        RequestWindowClose();
         EXPECT_TRUE(game->ShutDown());
     }
     fs::permissions(file.parent_path(), perms::owner_all);
