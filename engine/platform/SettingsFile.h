@@ -56,7 +56,7 @@ SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordina
 // - A file that exists but cannot be read at all (no permission, a link loop, a folder, a
 //   pipe), or a folder that cannot be created, is never written over: the defaults apply,
 //   nothing is saved, and the reason is reported once (stderr and a box).
-// Nothing but the .damaged copy is written here.
+// Nothing but the .damaged copy is written here (and what dead games left is removed).
 SettingsWindowSize LoadConfigAt(const std::filesystem::path& path, Coordinator& coordinator);
 
 // The settings file's text for the current values: twenty-one keys in a fixed order, four-space

@@ -73,15 +73,7 @@ struct SettingsTest : testing::Test
     sSoundSystem& Sound() const { return *coordinator->GetSystem<sSoundSystem>(); }
 
     // A fresh game that has read PlayedText from a fresh folder.
-    void StartOnPlayedText()
-    {
-        fs::remove_all(folder);
-        Reset();
-        boxes.clear();
-        Write(PlayedText);
-        coordinator = NewCoordinator();
-        LoadConfigAt(file, *coordinator);
-    }
+    void StartOnPlayedText();
     // A folder everyone may read and nobody but the superuser may write.
     static void MakeReadOnly(const fs::path& where)
     {
@@ -179,4 +171,14 @@ inline std::string PlayedWithout(const std::string& key)
     std::string text = PlayedText;
     const std::size_t at = text.find("    \"" + key + "\": ");
     return text.erase(at, text.find('\n', at) + 1 - at);
+}
+
+inline void SettingsTest::StartOnPlayedText()
+{
+    fs::remove_all(folder);
+    Reset();
+    boxes.clear();
+    Write(PlayedText);
+    coordinator = NewCoordinator();
+    LoadConfigAt(file, *coordinator);
 }
