@@ -230,7 +230,7 @@ bool Coordinator::ShutDown()
     };
     step([this] {
         if (SaveSettingsOnShutDown)
-            SaveConfig(*this);
+            SaveConfigAtQuit(*this);
     });
     step([this] {
         FreeIconImage(WindowIcons[0]);

@@ -140,7 +140,6 @@ bool StartGame(Coordinator& coordinator, const GameStartOptions& options)
                                                                  : LoadConfigAt(options.settingsPath, coordinator);
     if (SettingsHeldByAnotherGame())
         return false;
-    UseDefaultPrefabFileWhenMissing(coordinator, SettingsPath().empty() ? "the settings" : SettingsPath().string());
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = coordinator.PeformanceOutput ? Clock::now() : Clock::time_point{};
 

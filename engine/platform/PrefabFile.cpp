@@ -8,10 +8,6 @@
 #include "engine/platform/SceneFile.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/systems/sIdentifierSystem.h"
-#include "engine/platform/native/GameFolder.h"
-
-#include <cstdio>
-#include <filesystem>
 
 namespace
 {
@@ -105,23 +101,6 @@ void LoadPrefabFile(const std::string& path)
         JsonFileScope scope(cache.path);
         JsonAssertFail(problem);
     }
-}
-
-bool UseDefaultPrefabFileWhenMissing(Coordinator& coordinator, const std::string& settingsFile)
-{
-    std::error_code error;
-    if (coordinator.PrefabPath == ShippedPrefabFile ||
-        std::filesystem::exists(GameFilePath(ResolvePathIgnoringCase(coordinator.PrefabPath)), error))
-        return false;
-    const std::string named = coordinator.PrefabPath;
-    coordinator.PrefabPath = ShippedPrefabFile;
-    std::fprintf(stderr, "Settings file %s: the prefab file \"%s\" does not exist; \"%s\" is used\n",
-                 settingsFile.c_str(), named.c_str(), ShippedPrefabFile);
-    std::fflush(stderr);
-    ReportToUser("SETTINGS ERROR", "PREFAB FILE NOT FOUND\nThe prefab file \"" + named + "\" named by \"PrefabJSON\" in " +
-                                       settingsFile + " does not exist.\nThe game uses \"" + ShippedPrefabFile +
-                                       "\" instead.");
-    return true;
 }
 
 void ResetPrefabCache()

@@ -24,14 +24,5 @@ std::vector<std::string> GetPrefabNames(Coordinator& coordinator);
 // Json::MostFileBytes (refused before it is read whole) is the JSON error.
 void LoadPrefabFile(const std::string& path);
 
-// The prefab file the game ships with.
-inline constexpr const char* ShippedPrefabFile = "Resources/Prefab.json";
-
-// A prefab file named in the settings that does not exist would end every start until the
-// settings were edited by hand: the coordinator's PrefabPath becomes the default file, with a
-// note on stderr and one box naming the settings file and the missing file. Returns whether it
-// fell back. A file that exists but is damaged is left for the loader's error to name.
-bool UseDefaultPrefabFileWhenMissing(Coordinator& coordinator, const std::string& settingsFile);
-
 // Forgets the cached prefab file (for tests).
 void ResetPrefabCache();

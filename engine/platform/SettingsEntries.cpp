@@ -160,9 +160,13 @@ private:
 };
 }
 
-std::string ReadSettingsEntries(const std::string& text, SettingsEntries& members)
+std::string ReadSettingsEntries(const std::string& whole, SettingsEntries& members)
 {
     members.clear();
+    // Many editors start a file with a byte-order mark. It holds no setting: the text reads as
+    // it would without it (offsets below count from after it), and saves leave it out.
+    static const std::string ByteOrderMark = "\xEF\xBB\xBF";
+    const std::string text = whole.rfind(ByteOrderMark, 0) == 0 ? whole.substr(ByteOrderMark.size()) : whole;
     const std::size_t nul = text.find('\0');
     if (nul != std::string::npos)
         return "holds a NUL byte at offset " + std::to_string(nul);

@@ -26,7 +26,8 @@ struct SettingsValue
 
 using SettingsEntries = std::vector<std::pair<std::string, SettingsValue>>;
 
-// Reads the root object's members, duplicates included. Returns an empty string on success,
+// Reads the root object's members, duplicates included; a UTF-8 byte-order mark before the
+// object is skipped. Returns an empty string on success,
 // else why the text is no settings file at all (a NUL byte, nesting deeper than Json::MostNesting,
 // not JSON, a root that is not an object); `members` is then incomplete.
 std::string ReadSettingsEntries(const std::string& text, SettingsEntries& members);

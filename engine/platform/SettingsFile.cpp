@@ -4,25 +4,20 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
 #include "engine/platform/SettingsEntries.h"
+#include "engine/platform/SettingsReading.h"
 #include "engine/platform/WindowState.h"
-#include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/platform/native/FileReplace.h"
 #include "engine/platform/native/Folders.h"
-#include "engine/platform/native/GameFolder.h"
 #include "engine/platform/sInputSystem.h"
 #include "engine/platform/sSoundSystem.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
-#include <limits>
-#include <map>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,14 +27,31 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const char* const DefaultStartingLevel = "Resources/LogoScene.json";
-const char* const DefaultPrefabFile = "Resources/Prefab.json";
 // A real settings file is well under a kilobyte; anything this large is not one.
 constexpr std::size_t MostSettingsBytes = 1 << 20;
 
 // A box names at most this many of a file's problems: a hostile file can hold thousands.
 constexpr std::size_t MostProblemsNamed = 8;
 const char* const SettingsCaption = "SETTINGS ERROR";
+
+// The progress the file keeps, as the quit box names it when it is lost.
+struct ProgressItem
+{
+    const char* key;
+    const char* gained;
+};
+constexpr ProgressItem ProgressItems[] = {
+    {"Unlocked Farmhouse", "the win that unlocked the Farmhouse"},
+    {"Unlocked Warehouse", "the win that unlocked the Warehouse"},
+    {"Unlocked TownHall", "the win that unlocked the Town Hall"},
+    {"First Cutscene Cleared", "the first cutscene seen"},
+    {"Second Cutscene Cleared", "the second cutscene seen"},
+    {"Third Cutscene Cleared", "the third cutscene seen"},
+    {"Fourth Cutscene Cleared", "the fourth cutscene seen"},
+    {"Tutorial 1 Cleared", "the first tutorial cleared"},
+    {"Tutorial 2 Cleared", "the second tutorial cleared"},
+};
+using Progress = std::vector<bool>;
 
 // What the process knows of its settings file besides the path.
 struct SettingsState
@@ -50,6 +62,10 @@ struct SettingsState
     bool heldByAnotherGame = false;
     // The last save failed and said so in a box; the next failures only go to stderr.
     bool saveFailing = false;
+    // The prefab file the settings name while the run uses the shipped one: saves keep it.
+    std::string keptPrefabFile;
+    // The progress as the file on the disk holds it (as read at start, or as last saved).
+    Progress onDisk;
 };
 
 SettingsState& State()
@@ -58,222 +74,19 @@ SettingsState& State()
     return state;
 }
 
-struct CutsceneKey
+Progress ProgressOf(Coordinator& coordinator)
 {
-    const char* key;
-    const char* name;
-};
-constexpr CutsceneKey CutsceneKeys[] = {
-    {"First Cutscene Cleared", "First Cutscene"},
-    {"Second Cutscene Cleared", "Second Cutscene"},
-    {"Third Cutscene Cleared", "Third Cutscene"},
-    {"Fourth Cutscene Cleared", "Fourth Cutscene"},
-};
+    Progress progress = {coordinator.LevelUnlocked[1], coordinator.LevelUnlocked[2], coordinator.LevelUnlocked[3]};
+    for (const CutsceneKey& cutscene : CutsceneKeys)
+        progress.push_back(coordinator.CutsceneCleared[cutscene.name]);
+    progress.push_back(coordinator.TutorialCleared[1]);
+    progress.push_back(coordinator.TutorialCleared[2]);
+    return progress;
+}
 
 sSoundSystem& SoundOf(Coordinator& coordinator)
 {
     return *coordinator.GetSystem<sSoundSystem>();
-}
-
-void ApplyDefaults(Coordinator& coordinator)
-{
-    coordinator.CurrentScene = DefaultStartingLevel;
-    coordinator.StartingLevel = DefaultStartingLevel;
-    coordinator.PrefabPath = DefaultPrefabFile;
-    coordinator.PeformanceOutput = false;
-    WindowState::fullScreen = true;
-    sSoundSystem& sound = SoundOf(coordinator);
-    sound.SetMasterVolume(1.0f);
-    sound.SetMusicVolume(1.0f);
-    sound.SetEffectsVolume(1.0f);
-    coordinator.LevelUnlocked[1] = false;
-    coordinator.LevelUnlocked[2] = false;
-    coordinator.LevelUnlocked[3] = false;
-    for (const CutsceneKey& cutscene : CutsceneKeys)
-        coordinator.CutsceneCleared[cutscene.name] = false;
-    coordinator.TutorialCleared[1] = false;
-    coordinator.TutorialCleared[2] = false;
-    coordinator.AllowCheats = false;
-    sInputSystem::CameraSensitivity() = sInputSystem::DefaultCameraSensitivity;
-}
-
-// Every key the file holds; any other key is named as unknown.
-constexpr const char* KnownKeys[] = {
-    "wWidth", "wHeight", "StartingLevel", "PrefabJSON", "PeformanceOutput", "EnableFullScreen", "All Vol",
-    "BGM Vol", "SFX Vol", "Mute", "Unlocked Farmhouse", "Unlocked Warehouse", "Unlocked TownHall",
-    "First Cutscene Cleared", "Second Cutscene Cleared", "Third Cutscene Cleared", "Fourth Cutscene Cleared",
-    "Tutorial 1 Cleared", "Tutorial 2 Cleared", "Allow Cheats", "Camera Sensitivity",
-};
-
-// A key as a box can show it: printable ASCII, not too long.
-std::string Printable(const std::string& key)
-{
-    std::string shown;
-    for (const char c : key.substr(0, 40))
-        shown += c >= ' ' && c <= '~' ? c : '?';
-    return "\"" + shown + (key.size() > 40 ? "...\"" : "\"");
-}
-
-// The settings are read leniently: a value that is missing or of the wrong kind reads as that
-// key's default, never as an error, so a hand-edited or older file cannot keep the game from
-// starting, nor start it silent or with a camera that never pans. Every value that cannot be
-// read as written (and every duplicate or unknown key) is noted, because the next save would
-// lose it: the file is then kept aside and the player told.
-class SettingsReader
-{
-public:
-    explicit SettingsReader(const SettingsEntries& members)
-    {
-        std::map<std::string, int> counts;
-        for (const auto& entry : members)
-        {
-            const std::string& key = entry.first;
-            last[key] = &entry.second;
-            if (++counts[key] == 2)
-                Note(Printable(key) + " appears more than once (the last one counts)");
-            const bool known = std::any_of(std::begin(KnownKeys), std::end(KnownKeys),
-                                           [&key](const char* name) { return key == name; });
-            if (!known && counts[key] == 1)
-                Note(Printable(key) + " is not a setting");
-        }
-    }
-
-    // The key's value (the last, when it appears more than once), or null when it is missing.
-    const SettingsValue* Find(const char* key) const
-    {
-        const auto found = last.find(key);
-        return found == last.end() ? nullptr : found->second;
-    }
-    void Refuse(const char* key, const char* why) { Note(Printable(key) + " " + why); }
-    const std::vector<std::string>& Problems() const { return problems; }
-
-private:
-    std::map<std::string, const SettingsValue*> last;
-    std::vector<std::string> problems;
-
-    void Note(std::string problem) { problems.push_back(std::move(problem)); }
-};
-
-bool FlagOf(SettingsReader& root, const char* key, bool fallback = false)
-{
-    const SettingsValue* value = root.Find(key);
-    if (value == nullptr)
-        return fallback;
-    if (value->kind == SettingsValue::Kind::Bool)
-        return value->flag;
-    root.Refuse(key, "is not true or false");
-    return fallback;
-}
-
-// A number beyond float range would read as infinity (and could never be written back): it
-// reads as the key's default.
-float NumberOf(SettingsReader& root, const char* key, float fallback)
-{
-    const SettingsValue* value = root.Find(key);
-    if (value == nullptr)
-        return fallback;
-    if (value->kind != SettingsValue::Kind::Number)
-    {
-        root.Refuse(key, "is not a number");
-        return fallback;
-    }
-    const double number = SettingsNumber(*value);
-    if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max())))
-    {
-        root.Refuse(key, "is out of range");
-        return fallback;
-    }
-    return static_cast<float>(number);
-}
-
-float VolumeOf(SettingsReader& root, const char* key)
-{
-    const float volume = NumberOf(root, key, 1.0f);
-    if (volume < 0.0f || volume > 1.0f)
-        root.Refuse(key, "is outside 0 to 1");
-    return std::clamp(volume, 0.0f, 1.0f);
-}
-
-// A width or height that is a positive whole number; 0 for one that is missing or unusable.
-std::int32_t SizeOf(SettingsReader& root, const char* key)
-{
-    const SettingsValue* value = root.Find(key);
-    if (value == nullptr)
-        return 0;
-    const double number = SettingsNumber(*value);
-    if (SettingsNumberIsWhole(*value) && number > 0 && number <= std::numeric_limits<std::int32_t>::max())
-        return static_cast<std::int32_t>(number);
-    root.Refuse(key, "is not a positive whole number");
-    return 0;
-}
-
-std::string TextOf(SettingsReader& root, const char* key, const char* fallback)
-{
-    const SettingsValue* value = root.Find(key);
-    if (value == nullptr)
-        return fallback;
-    if (value->kind == SettingsValue::Kind::Text)
-        return value->text;
-    root.Refuse(key, "is not text");
-    return fallback;
-}
-
-// A starting scene that no longer exists would end every start until the file is edited by
-// hand: it reads as the default (and the next save writes the default). One that exists but is
-// damaged still ends the start, naming the file.
-std::string StartingLevelOf(SettingsReader& root, const fs::path& settings)
-{
-    const std::string level = TextOf(root, "StartingLevel", DefaultStartingLevel);
-    std::error_code error;
-    if (level == DefaultStartingLevel || fs::is_regular_file(GameFilePath(ResolvePathIgnoringCase(level)), error))
-        return level;
-    std::fprintf(stderr, "Settings file %s: the starting scene \"%s\" does not exist; \"%s\" is used\n",
-                 settings.c_str(), level.c_str(), DefaultStartingLevel);
-    return DefaultStartingLevel;
-}
-
-SettingsWindowSize ReadSettings(SettingsReader& root, const fs::path& path, Coordinator& coordinator)
-{
-    // The two sides are one size: when either cannot be used, both read as the default, so a
-    // damaged width never pairs with the stored height into a shape nobody chose.
-    SettingsWindowSize size;
-    const std::int32_t width = SizeOf(root, "wWidth");
-    const std::int32_t height = SizeOf(root, "wHeight");
-    if (width > 0 && height > 0)
-        size = {width, height};
-    coordinator.CurrentScene = StartingLevelOf(root, path);
-    coordinator.StartingLevel = coordinator.CurrentScene;
-    coordinator.PrefabPath = TextOf(root, "PrefabJSON", DefaultPrefabFile);
-    coordinator.PeformanceOutput = FlagOf(root, "PeformanceOutput");
-    WindowState::fullScreen = FlagOf(root, "EnableFullScreen", true);
-
-    sSoundSystem& sound = SoundOf(coordinator);
-    sound.SetMasterVolume(VolumeOf(root, "All Vol"));
-    sound.SetMusicVolume(VolumeOf(root, "BGM Vol"));
-    sound.SetEffectsVolume(VolumeOf(root, "SFX Vol"));
-
-    coordinator.LevelUnlocked[1] = FlagOf(root, "Unlocked Farmhouse");
-    coordinator.LevelUnlocked[2] = FlagOf(root, "Unlocked Warehouse");
-    // Kept like the others so that the last level stays open after a restart; older files
-    // without the key read it as locked.
-    coordinator.LevelUnlocked[3] = FlagOf(root, "Unlocked TownHall");
-    if (coordinator.LevelUnlocked[3])
-        coordinator.HighestUnlockedLevel = 3;
-    else if (coordinator.LevelUnlocked[2])
-        coordinator.HighestUnlockedLevel = 2;
-    else if (coordinator.LevelUnlocked[1])
-        coordinator.HighestUnlockedLevel = 1;
-
-    for (const CutsceneKey& cutscene : CutsceneKeys)
-        coordinator.CutsceneCleared[cutscene.name] = FlagOf(root, cutscene.key);
-    coordinator.TutorialCleared[1] = FlagOf(root, "Tutorial 1 Cleared");
-    coordinator.TutorialCleared[2] = FlagOf(root, "Tutorial 2 Cleared");
-    coordinator.AllowCheats = FlagOf(root, "Allow Cheats");
-    if (FlagOf(root, "Mute"))
-        sound.StartMuted = true;
-    sInputSystem::CameraSensitivity() =
-        NumberOf(root, "Camera Sensitivity", sInputSystem::DefaultCameraSensitivity);
-    return size;
 }
 
 // JSON has no word for a non-finite number (the writer would leave the file unreadable): such a
@@ -287,7 +100,7 @@ double FiniteOr(float value, float fallback)
 void RunWithoutSaving(Coordinator& coordinator, const std::string& reason)
 {
     SettingsPath().clear();
-    ApplyDefaults(coordinator);
+    ApplyDefaultSettings(coordinator);
     ReportToUser("SETTINGS ERROR", reason + "; the game runs on the default settings and saves none");
 }
 
@@ -341,15 +154,15 @@ SettingsRead ReadSettingsText(const fs::path& path, std::string& text, std::stri
     return SettingsRead::Read;
 }
 
-// Lists the problems for a box, the first few of them.
-std::string ProblemList(const std::vector<std::string>& problems)
+// The lines of a box listing changes, the first few of them.
+std::string ChangeLines(const std::vector<const SettingsChange*>& changes)
 {
-    std::string list;
-    for (std::size_t i = 0; i < problems.size() && i < MostProblemsNamed; ++i)
-        list += (i > 0 ? "; " : "") + problems[i];
-    if (problems.size() > MostProblemsNamed)
-        list += "; and " + std::to_string(problems.size() - MostProblemsNamed) + " more";
-    return list;
+    std::string lines;
+    for (std::size_t i = 0; i < changes.size() && i < MostProblemsNamed; ++i)
+        lines += "\n" + ChangeLine(*changes[i]);
+    if (changes.size() > MostProblemsNamed)
+        lines += "\nAnd " + std::to_string(changes.size() - MostProblemsNamed) + " more.";
+    return lines;
 }
 
 // Copies the file as it was read beside itself as <name>.damaged (replacing an older copy), so
@@ -370,6 +183,36 @@ void KeepDamagedFile(const fs::path& path, const std::string& what)
         return;
     }
     ReportToUser(SettingsCaption, what + "\nThe file as it was is kept as " + kept.string() + ".");
+}
+
+// The one place that decides what the player is told of a readable file: what the next save
+// would drop or change keeps the file aside as <file>.damaged first; what the file keeps as
+// written but this run cannot use is told at every start (a missing file in the box, a window
+// below the least size on stderr only). All of it goes into one box.
+void TellWhatTheFileHolds(const fs::path& path, const std::vector<SettingsChange>& changes)
+{
+    std::vector<const SettingsChange*> damaged;
+    std::vector<const SettingsChange*> missing;
+    for (const SettingsChange& change : changes)
+    {
+        if (IsDamage(change.fate))
+            damaged.push_back(&change);
+        else
+            std::fprintf(stderr, "Settings file %s: %s\n", path.c_str(), ChangeLine(change).c_str());
+        if (change.fate == SettingsFate::FileMissing)
+            missing.push_back(&change);
+    }
+    std::fflush(stderr);
+    std::string what;
+    if (!damaged.empty())
+        what = "The settings file " + path.string() + " holds what the game cannot use:" + ChangeLines(damaged);
+    if (!missing.empty())
+        what += (damaged.empty() ? "The settings file " + path.string() + " names" : "\nIt also names") +
+                std::string(" files that do not exist:") + ChangeLines(missing);
+    if (!damaged.empty())
+        KeepDamagedFile(path, what);
+    else if (!missing.empty())
+        ReportToUser(SettingsCaption, what);
 }
 
 // One game at a time per settings folder. False when another game holds it: then nothing is
@@ -407,6 +250,8 @@ void ResetSettingsPath()
     State().lock.Release();
     State().heldByAnotherGame = false;
     State().saveFailing = false;
+    State().keptPrefabFile.clear();
+    State().onDisk.clear();
 }
 
 bool SettingsHeldByAnotherGame()
@@ -420,7 +265,7 @@ SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordina
     if (documents.empty())
     {
         ResetSettingsPath();
-        ApplyDefaults(coordinator);
+        ApplyDefaultSettings(coordinator);
         return {};
     }
     return LoadConfigAt(documents / "Duskvane" / fileName, coordinator);
@@ -439,9 +284,12 @@ SettingsWindowSize LoadConfigAt(const fs::path& path, Coordinator& coordinator)
     if (!LockSettingsFolder(path))
     {
         SettingsPath().clear();
-        ApplyDefaults(coordinator);
+        ApplyDefaultSettings(coordinator);
         return {};
     }
+    // The lock excludes a live writer: a temporary file beside the settings is a dead game's.
+    if (State().lock.Held())
+        RemoveLeftoverTemporaries(path);
 
     std::string text;
     const SettingsRead read = ReadSettingsText(path, text, reason);
@@ -452,7 +300,8 @@ SettingsWindowSize LoadConfigAt(const fs::path& path, Coordinator& coordinator)
     }
     if (read == SettingsRead::Missing)
     {
-        ApplyDefaults(coordinator);
+        ApplyDefaultSettings(coordinator);
+        State().onDisk = ProgressOf(coordinator);
         return {};
     }
     SettingsEntries members;
@@ -462,18 +311,19 @@ SettingsWindowSize LoadConfigAt(const fs::path& path, Coordinator& coordinator)
     if (!problem.empty())
     {
         // A damaged file is not the user's fault to fix: the game starts on the defaults.
-        ApplyDefaults(coordinator);
+        ApplyDefaultSettings(coordinator);
+        State().onDisk = ProgressOf(coordinator);
         KeepDamagedFile(path, "The settings file " + path.string() + " " + problem +
                                   ": the game starts on the default settings.");
         return {};
     }
-    SettingsReader root(members);
-    const SettingsWindowSize size = ReadSettings(root, path, coordinator);
-    if (!root.Problems().empty())
-        KeepDamagedFile(path, "The settings file " + path.string() + " holds what the game cannot use: " +
-                                  ProblemList(root.Problems()) + ". Those keys read as their defaults.");
-    return size;
+    const SettingsReading reading = ReadSettingsInto(members, coordinator);
+    State().keptPrefabFile = reading.keptPrefabFile;
+    State().onDisk = ProgressOf(coordinator);
+    TellWhatTheFileHolds(path, reading.changes);
+    return reading.size;
 }
+
 std::string SettingsText(Coordinator& coordinator)
 {
     const sSoundSystem& sound = SoundOf(coordinator);
@@ -509,7 +359,9 @@ std::string SettingsText(Coordinator& coordinator)
     key("StartingLevel");
     text(coordinator.StartingLevel);
     key("PrefabJSON");
-    text(coordinator.PrefabPath);
+    // A prefab file the settings name stays named while the run uses the shipped one.
+    const std::string& kept = State().keptPrefabFile;
+    text(!kept.empty() && coordinator.PrefabPath == DefaultPrefabFile ? kept : coordinator.PrefabPath);
     key("PeformanceOutput");
     flag(coordinator.PeformanceOutput);
     key("EnableFullScreen");
@@ -547,25 +399,26 @@ std::string SettingsText(Coordinator& coordinator)
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-void SaveConfig(Coordinator& coordinator)
+namespace
 {
-    const fs::path path = SettingsPath();
-    if (path.empty())
-        return;
+// Replaces the file with the current values; false with the reason when it cannot.
+bool TrySave(Coordinator& coordinator, const fs::path& path, std::string& reason)
+{
     const std::string text = SettingsText(coordinator);
     // The old file is replaced only by one that reads back.
     rapidjson::Document check;
-    std::string reason = "the settings cannot be written as readable text";
-    if (!text.empty() && Json::ParseText(text, check).empty() && check.IsObject() &&
-        ReplaceFileContent(path, text, reason))
-    {
-        State().saveFailing = false;
-        return;
-    }
-    // The game plays on: the next save tries again, and the old file stays whole meanwhile.
-    const std::string message = "The settings cannot be saved to " + path.string() + ": " + reason +
-                                ".\nThe game plays on and tries again at the next save; the file keeps what it "
-                                "held before.";
+    reason = "the settings cannot be written as readable text";
+    if (text.empty() || !Json::ParseText(text, check).empty() || !check.IsObject() ||
+        !ReplaceFileContent(path, text, reason))
+        return false;
+    State().saveFailing = false;
+    State().onDisk = ProgressOf(coordinator);
+    return true;
+}
+
+// The first of failing saves in a row is told in a box, the next ones on stderr only.
+void TellFailedSave(const std::string& message)
+{
     if (State().saveFailing)
     {
         std::fprintf(stderr, "%s\n", message.c_str());
@@ -573,4 +426,53 @@ void SaveConfig(Coordinator& coordinator)
     }
     State().saveFailing = true;
     ReportToUser(SettingsCaption, message);
+}
+
+// The progress the file on the disk lacks, each as words ("the win that unlocked the
+// Warehouse"); empty when the disk holds it all.
+std::vector<std::string> ProgressNotOnDisk(Coordinator& coordinator)
+{
+    const Progress now = ProgressOf(coordinator);
+    const Progress& onDisk = State().onDisk;
+    std::vector<std::string> lost;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        // Where the disk's progress is not known (nothing was read), it is taken as none.
+        if (now[i] != (i < onDisk.size() && onDisk[i]))
+            lost.push_back(now[i] ? ProgressItems[i].gained
+                                  : "the reset of \"" + std::string(ProgressItems[i].key) + "\"");
+    return lost;
+}
+}
+
+void SaveConfig(Coordinator& coordinator)
+{
+    const fs::path path = SettingsPath();
+    std::string reason;
+    if (path.empty() || TrySave(coordinator, path, reason))
+        return;
+    // The game plays on: the next save tries again, and the old file stays whole meanwhile.
+    TellFailedSave("The settings cannot be saved to " + path.string() + ": " + reason +
+                   ".\nThe game plays on and tries again at the next save; the file keeps what it held before.");
+}
+
+void SaveConfigAtQuit(Coordinator& coordinator)
+{
+    const fs::path path = SettingsPath();
+    std::string reason;
+    if (path.empty() || TrySave(coordinator, path, reason))
+        return;
+    const std::string failed = "The settings cannot be saved to " + path.string() + ": " + reason + ".";
+    const std::vector<std::string> lost = ProgressNotOnDisk(coordinator);
+    if (lost.empty())
+    {
+        TellFailedSave(failed + "\nThe game ends; the file keeps what it held before.");
+        return;
+    }
+    // Progress is lost whether or not earlier failures were told: this is the last word on it.
+    std::string words;
+    for (std::size_t i = 0; i < lost.size(); ++i)
+        words += (i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ") + lost[i];
+    ReportToUser(SettingsCaption, failed + "\nThe game ends without it: " + words +
+                                      (lost.size() == 1 ? " is" : " are") +
+                                      " not saved, and the file keeps what it held before.");
 }

@@ -38,19 +38,25 @@ SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordina
 //   "Resources/LogoScene.json", "Resources/Prefab.json", nothing unlocked).
 // - A file that does not parse (nesting too deep, NUL bytes, over a megabyte) or whose root is
 //   not an object reads as the defaults.
+// - A UTF-8 byte-order mark at the start is skipped (saves leave it out).
 // - In a readable file a missing key reads as its default. A value that cannot be used as
 //   written also reads as its key's default: a bool that is not a JSON bool, a number beyond
 //   float range (1e400 and NaN included), a volume outside [0, 1] (clamped), a width or height
-//   that is not a positive integer (both then read as 1920 by 1080), text that is not a string. Of a key given twice the last
-//   counts; unknown keys are ignored.
+//   that is not a whole number from 1 to 16384 (both then read as 1920 by 1080), text that is
+//   not a string. Of a key given twice the last counts; unknown keys are ignored.
 // - A damaged file, and one with any value, duplicate or unknown key the next save would drop,
-//   is first copied to <file>.damaged, and one box (and stderr) says what is wrong and where the
-//   copy is. When the copy cannot be made, the box says so and nothing is saved this run.
+//   is first copied to <file>.damaged, and one box (and stderr) says per problem what became of
+//   it and where the copy is. When the copy cannot be made, the box says so and nothing is saved
+//   this run.
+// - What the file keeps as written though this run cannot use it: a starting scene or prefab
+//   file that does not exist (the run uses the default; one box and a stderr line at every
+//   start), and a window smaller than the least window (it opens larger; stderr only).
+// - Under the folder's lock, temporary files that a game killed while saving left beside the
+//   file (or beside a link's target) are removed.
 // - A file that exists but cannot be read at all (no permission, a link loop, a folder, a
 //   pipe), or a folder that cannot be created, is never written over: the defaults apply,
 //   nothing is saved, and the reason is reported once (stderr and a box).
-// - A starting scene that does not exist reads as the default with a note on stderr.
-// Nothing but the .damaged copy is written here.
+// Nothing but the .damaged copy is written here (and what dead games left is removed).
 SettingsWindowSize LoadConfigAt(const std::filesystem::path& path, Coordinator& coordinator);
 
 // The settings file's text for the current values: twenty-one keys in a fixed order, four-space
@@ -67,3 +73,9 @@ std::string SettingsText(Coordinator& coordinator);
 // ends the game: the old file stays, one box says why (later failures in a row only go to
 // stderr), and the next save tries again.
 void SaveConfig(Coordinator& coordinator);
+
+// The save at the game's end (its quit button, the window's close button or a close signal). When
+// it fails and progress the file lacks is lost with it, one box says what is lost and why, even
+// after earlier failures were told (after a close signal, stderr only, as for every box); when
+// nothing of the progress is lost it is told as SaveConfig's failures are.
+void SaveConfigAtQuit(Coordinator& coordinator);

@@ -121,8 +121,9 @@ static WindowFrame AwaitFrame(GLFWwindow* window)
 
 bool CreateWindowContext(int width, int height, std::string title)
 {
-    // The stored size stays what the settings said (made usable) whatever the window opens at.
-    const ClientSize stored = UsableStoredSize(width, height);
+    // The stored size stays what the settings said (a damaged one replaced) whatever the window
+    // opens at.
+    const ClientSize stored = StoredWindowSize(width, height);
     WindowState::width = stored.width;
     WindowState::height = stored.height;
     WindowState::title = std::move(title);

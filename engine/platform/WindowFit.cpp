@@ -9,8 +9,7 @@ constexpr int ReferenceHeight = 1080;
 
 bool Sane(int width, int height)
 {
-    return width >= SmallestWindowWidth && height >= SmallestWindowHeight && width <= LargestWindowSide &&
-           height <= LargestWindowSide;
+    return width >= 1 && height >= 1 && width <= LargestWindowSide && height <= LargestWindowSide;
 }
 
 // The largest 16:9 size within the room, in whole pixels.
@@ -22,11 +21,17 @@ ClientSize WidestSixteenByNine(int roomWidth, int roomHeight)
 }
 }
 
-ClientSize UsableStoredSize(int storedWidth, int storedHeight)
+ClientSize StoredWindowSize(int storedWidth, int storedHeight)
 {
     if (!Sane(storedWidth, storedHeight))
         return {ReferenceWidth, ReferenceHeight};
-    return {std::max(storedWidth, MinimumWindowWidth), std::max(storedHeight, MinimumWindowHeight)};
+    return {storedWidth, storedHeight};
+}
+
+ClientSize UsableStoredSize(int storedWidth, int storedHeight)
+{
+    const ClientSize stored = StoredWindowSize(storedWidth, storedHeight);
+    return {std::max(stored.width, MinimumWindowWidth), std::max(stored.height, MinimumWindowHeight)};
 }
 
 ClientSize FitWindowToWorkArea(int storedWidth, int storedHeight, DesktopArea monitor, DesktopArea workArea,
@@ -63,7 +68,7 @@ WindowPlacement PlaceWindow(int storedWidth, int storedHeight, DesktopArea monit
                             WindowFrame frame, bool fullScreen)
 {
     WindowPlacement placement;
-    placement.stored = UsableStoredSize(storedWidth, storedHeight);
+    placement.stored = StoredWindowSize(storedWidth, storedHeight);
     if (fullScreen && monitor.width > 0 && monitor.height > 0)
     {
         placement.x = monitor.x;

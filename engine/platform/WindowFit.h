@@ -25,17 +25,20 @@ struct ClientSize
     int height = 0;
 };
 
-// The smallest and largest client sizes a stored size may ask for; outside them it is taken as
-// damaged and the reference size is asked for instead.
-inline constexpr int SmallestWindowWidth = 320;
-inline constexpr int SmallestWindowHeight = 180;
+// A stored side is a whole number from 1 to this; any other is taken as damaged and the
+// reference size is asked for instead.
 inline constexpr int LargestWindowSide = 16384;
 // No window is made smaller than this (where the work area has the room).
 inline constexpr int MinimumWindowWidth = 1024;
 inline constexpr int MinimumWindowHeight = 576;
+// Where the work area is too small for 16:9 at this size, the window takes the whole room.
+inline constexpr int SmallestWindowWidth = 320;
+inline constexpr int SmallestWindowHeight = 180;
 
-// A stored size as the window may use it: a damaged one (see above) is 1920 by 1080, and each
-// side is at least the minimum.
+// A stored size as it stays to be saved: a damaged one (see above) is 1920 by 1080, any other
+// is kept as it is.
+ClientSize StoredWindowSize(int storedWidth, int storedHeight);
+// A stored size as the window may use it: StoredWindowSize with each side at least the minimum.
 ClientSize UsableStoredSize(int storedWidth, int storedHeight);
 
 // Where a window's client area goes, in screen coordinates, and the stored windowed size that
@@ -51,8 +54,8 @@ struct WindowPlacement
 
 // The window for a stored size. Full screen: the whole monitor. Windowed: the client size of
 // FitWindowToWorkArea, with the frame around it centred on the monitor and moved inside the work
-// area where centring would leave it. Either way the stored size stays as it was (made usable):
-// only the player resizing the window changes it.
+// area where centring would leave it. Either way the stored size stays as it was (only a
+// damaged one is replaced): only the player resizing the window changes it.
 WindowPlacement PlaceWindow(int storedWidth, int storedHeight, DesktopArea monitor, DesktopArea workArea,
                             WindowFrame frame, bool fullScreen);
 

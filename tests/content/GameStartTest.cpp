@@ -98,7 +98,8 @@ TEST(GameStart, AnySceneOfTheGameCanBeTheStartingScene)
 }
 
 // A prefab file named in the settings that no longer exists would end every start: the game's
-// own file is used instead, and one box says so, naming both files.
+// own file is used instead, one box says so, naming the key and both files, and the settings
+// keep the name as the player wrote it.
 TEST(GameStart, AMissingPrefabFileFallsBackToTheGamesOwnWithOneBox)
 {
     WorkingDirectory inBuild(DUSKVANE_BUILD_DIR);
@@ -110,11 +111,12 @@ TEST(GameStart, AMissingPrefabFileFallsBackToTheGamesOwnWithOneBox)
     EXPECT_EQ(game->Find("Cursor"), coordinator.CursorEntity);
     ASSERT_EQ(shown.boxes.size(), 1u);
     EXPECT_EQ(shown.boxes[0].first, "SETTINGS ERROR");
-    const std::string& box = shown.boxes[0].second;
-    EXPECT_EQ(box.substr(0, box.find('\n')), "PREFAB FILE NOT FOUND");
-    EXPECT_THAT(box, testing::HasSubstr("\"Resources/Gone_Prefab.json\" named by \"PrefabJSON\""));
-    EXPECT_THAT(box, testing::HasSubstr("config.json does not exist"));
-    EXPECT_THAT(box, testing::HasSubstr("uses \"Resources/Prefab.json\" instead"));
+    EXPECT_EQ(shown.boxes[0].second,
+              "The settings file " + game->SettingsFile().string() +
+                  " names files that do not exist:\n\"PrefabJSON\" names \"Resources/Gone_Prefab.json\", which does "
+                  "not exist: this run uses \"Resources/Prefab.json\" and the file keeps the name.");
+    EXPECT_TRUE(game->ShutDown());
+    EXPECT_THAT(game->SettingsText(), testing::HasSubstr("\"PrefabJSON\": \"Resources/Gone_Prefab.json\""));
 }
 
 // The first frame waits only for what the logo draws: when its picture is shown, the first

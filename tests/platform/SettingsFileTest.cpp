@@ -341,29 +341,34 @@ TEST_F(SettingsTest, KeysMissingOrOfTheWrongKindReadAsTheirDefaults)
         EXPECT_EQ(ReadFile(fs::path(file) += ".damaged"), text);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0], "SETTINGS ERROR\nThe settings file " + file.string() +
-                                " holds what the game cannot use: \"wWidth\" is not a positive whole number; "
-                                "\"wHeight\" is not a positive whole number; \"StartingLevel\" is not text; "
-                                "\"PrefabJSON\" is not text; \"PeformanceOutput\" is not true or false; "
-                                "\"EnableFullScreen\" is not true or false; \"All Vol\" is not a number; "
-                                "\"BGM Vol\" is not a number; and 13 more. Those keys read as their defaults.\n"
+                                " holds what the game cannot use:\n"
+                                "\"wWidth\" is not a whole number from 1 to 16384: both sides read as 1920x1080.\n"
+                                "\"wHeight\" is not a whole number from 1 to 16384: both sides read as 1920x1080.\n"
+                                "\"StartingLevel\" is not text: reads as its default.\n"
+                                "\"PrefabJSON\" is not text: reads as its default.\n"
+                                "\"PeformanceOutput\" is not true or false: reads as its default.\n"
+                                "\"EnableFullScreen\" is not true or false: reads as its default.\n"
+                                "\"All Vol\" is not a number: reads as its default.\n"
+                                "\"BGM Vol\" is not a number: reads as its default.\n"
+                                "And 13 more.\n"
                                 "The file as it was is kept as " + file.string() + ".damaged.");
     }
 }
 
-TEST_F(SettingsTest, AStartingSceneThatDoesNotExistReadsAsTheDefault)
+TEST_F(SettingsTest, AStartingSceneThatDoesNotExistStartsTheLogoAndStaysInTheFile)
 {
     Write(PlayedWith("StartingLevel", "\"Resources/Level_Gone.json\""));
     testing::internal::CaptureStderr();
     LoadConfigAt(file, *coordinator);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(coordinator->CurrentScene, "Resources/LogoScene.json");
-    EXPECT_EQ(coordinator->StartingLevel, "Resources/LogoScene.json");
-    EXPECT_NE(said.find("\"Resources/Level_Gone.json\" does not exist"), std::string::npos) << said;
+    EXPECT_EQ(coordinator->StartingLevel, "Resources/Level_Gone.json");
+    EXPECT_NE(said.find("\"Resources/Level_Gone.json\", which does not exist"), std::string::npos) << said;
     EXPECT_EQ(said.back(), '\n');
 
-    // The next save writes the default and keeps everything else.
+    // The next save keeps the name as the player wrote it, and everything else.
     SaveConfig(*coordinator);
-    EXPECT_NE(Read().find("\"StartingLevel\": \"Resources/LogoScene.json\""), std::string::npos);
+    EXPECT_NE(Read().find("\"StartingLevel\": \"Resources/Level_Gone.json\""), std::string::npos);
     EXPECT_NE(Read().find("\"Allow Cheats\": true"), std::string::npos);
 }
 

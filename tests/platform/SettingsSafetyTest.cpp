@@ -1,5 +1,6 @@
 #include "SettingsTesting.h"
 #include "engine/core/Json.h"
+#include "engine/platform/native/FileReplace.h"
 #include "support/ChildProcess.h"
 #include "support/UnprivilegedFiles.h"
 
@@ -52,8 +53,8 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // What the box at start says for a file whose values the game cannot all use.
 std::string UnusableBox(const fs::path& file, const std::string& problems)
 {
-    return "SETTINGS ERROR\nThe settings file " + file.string() + " holds what the game cannot use: " + problems +
-           ". Those keys read as their defaults.\nThe file as it was is kept as " + file.string() + ".damaged.";
+    return "SETTINGS ERROR\nThe settings file " + file.string() + " holds what the game cannot use:\n" + problems +
+           "\nThe file as it was is kept as " + file.string() + ".damaged.";
 }
 
 // What a reader saw while the files were replaced.
@@ -196,24 +197,26 @@ TEST_F(SettingsTest, WhatAFileHeldIsNeverDroppedWithoutACopyAndAWord)
              played(c);
              EXPECT_EQ(sInputSystem::CameraSensitivity(), 15.0f);
          },
-         "\"Camera Sensitivity\" is out of range"},
+         "\"Camera Sensitivity\" is out of range: reads as its default."},
         {"NaN text", PlayedWith("All Vol", "NaN"), nullptr,
          [&](Coordinator& c) {
              played(c);
              EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 1.0f);
          },
-         "\"All Vol\" is out of range"},
+         "\"All Vol\" is out of range: reads as its default."},
         {"every value quoted", EveryValueQuoted(), nullptr,
          [](Coordinator& c) {
              EXPECT_EQ(c.HighestUnlockedLevel, 0);
              EXPECT_FALSE(c.AllowCheats);
              EXPECT_EQ(c.CurrentScene, "Resources/Level_Farmhouse.json");
          },
-         "\"wWidth\" is not a positive whole number; \"wHeight\" is not a positive whole number; "
-         "\"PeformanceOutput\" is not true or false; \"EnableFullScreen\" is not true or false; \"All Vol\" is "
-         "not a number; \"BGM Vol\" is not a number; \"SFX Vol\" is not a number; \"Unlocked Farmhouse\" is not true "
-         "or false; "
-         "and 11 more"},
+         "\"wWidth\" is not a whole number from 1 to 16384: both sides read as 1920x1080.\n"
+         "\"wHeight\" is not a whole number from 1 to 16384: both sides read as 1920x1080.\n"
+         "\"PeformanceOutput\" is not true or false: reads as its default.\n"
+         "\"EnableFullScreen\" is not true or false: reads as its default.\n"
+         "\"All Vol\" is not a number: reads as its default.\n\"BGM Vol\" is not a number: reads as its default.\n"
+         "\"SFX Vol\" is not a number: reads as its default.\n"
+         "\"Unlocked Farmhouse\" is not true or false: reads as its default.\nAnd 11 more."},
         {"a key given twice",
          Replaced(PlayedText, "\"Unlocked TownHall\": false,",
                   "\"Unlocked TownHall\": false,\n    \"Unlocked TownHall\": true,"),
@@ -222,10 +225,10 @@ TEST_F(SettingsTest, WhatAFileHeldIsNeverDroppedWithoutACopyAndAWord)
              EXPECT_TRUE(c.LevelUnlocked[3]) << "the last one counts";
              EXPECT_EQ(c.HighestUnlockedLevel, 3);
          },
-         "\"Unlocked TownHall\" appears more than once (the last one counts)"},
+         "\"Unlocked TownHall\" appears more than once: the last one counts."},
         {"unknown keys",
          Replaced(PlayedText, "{\n", "{\n    \"Hard Mode\": true,\n    \"Best\\u0001Times\": [12, 14],\n"),
-         nullptr, played, "\"Hard Mode\" is not a setting; \"Best?Times\" is not a setting"},
+         nullptr, played, "\"Hard Mode\" is not a setting: ignored.\n\"Best?Times\" is not a setting: ignored."},
         {"a link to the file", PlayedText, "../dotfiles/settings.json", played, ""},
         {"a link to no file yet", "", "../dotfiles/settings.json",
          [](Coordinator& c) { EXPECT_EQ(c.HighestUnlockedLevel, 0); }, ""},
@@ -300,7 +303,7 @@ TEST_F(SettingsTest, AFileThatCannotBeKeptAsideIsNeverSavedOver)
     EXPECT_EQ(Read(), text);
     ASSERT_EQ(boxes.size(), 1u);
     const std::string what =
-        "\"Camera Sensitivity\" is out of range. Those keys read as their defaults.\nIt cannot be kept as " +
+        "\"Camera Sensitivity\" is out of range: reads as its default.\nIt cannot be kept as " +
         kept.string() + " (";
     EXPECT_NE(boxes[0].find(what), std::string::npos) << boxes[0];
     const std::string stays = "), so the game saves no settings this run: the file stays as it is at " + file.string();
@@ -321,11 +324,7 @@ TEST_F(SettingsTest, AFailedSaveSaysWhyOnceAndTheNextSaveTriesAgain)
     const fs::path settingsFolder = file.parent_path();
     const Case cases[] = {
         {"a folder the player cannot write",
-         [&] {
-             using fs::perms;
-             fs::permissions(settingsFolder, perms::owner_read | perms::owner_exec | perms::group_read |
-                                                 perms::group_exec | perms::others_read | perms::others_exec);
-         },
+         [&] { MakeReadOnly(settingsFolder); },
          [&] { fs::permissions(settingsFolder, fs::perms::owner_all); },
          "cannot create a file in " + settingsFolder.string() + ": Permission denied"},
         {"a link into a folder that is gone",
@@ -339,12 +338,7 @@ TEST_F(SettingsTest, AFailedSaveSaysWhyOnceAndTheNextSaveTriesAgain)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        fs::remove_all(folder);
-        Reset();
-        boxes.clear();
-        Write(PlayedText);
-        coordinator = NewCoordinator();
-        LoadConfigAt(file, *coordinator);
+        StartOnPlayedText();
         test.make();
         const std::set<std::string> names = Names(settingsFolder);
         {
@@ -393,5 +387,117 @@ TEST_F(SettingsTest, AFileOverAMegabyteIsNoSettingsFile)
                                 " is larger than 1048576 bytes: the game starts on the default settings.\nThe file "
                                 "as it was is kept as " + file.string() + ".damaged.");
         EXPECT_EQ(fs::file_size(fs::path(file) += ".damaged"), size) << "kept whole";
+    }
+}
+
+TEST_F(SettingsTest, ADeadGamesTemporaryFilesAreRemovedAtTheNextStart)
+{
+    const fs::path settingsFolder = file.parent_path();
+    const fs::path dotfiles = folder / "dotfiles";
+    // Left by games killed mid-save, and names that only look alike (which stay).
+    const std::set<std::string> dead = {"config.json.tmp.4242.0", "config.json.tmp.7.12"};
+    const std::set<std::string> others = {"config.json.damaged", "config.json.tmp", "config.json.tmp.7",
+                                          "config.json.tmp.x.1", "other.json.tmp.7.0", "config.json.tmpl"};
+    for (const bool linked : {false, true})
+    {
+        SCOPED_TRACE(linked ? "a linked file" : "a plain file");
+        fs::remove_all(folder);
+        fs::create_directories(settingsFolder);
+        fs::create_directories(dotfiles);
+        const fs::path target = linked ? dotfiles / "settings.json" : file;
+        if (linked)
+            fs::create_symlink("../dotfiles/settings.json", file);
+        std::ofstream(target, std::ios::binary) << PlayedText;
+        const std::string base = target.filename().string();
+        for (const std::string& name : dead)
+            std::ofstream(target.parent_path() / (base + name.substr(std::string("config.json").size()))) << "{\"wWi";
+        for (const std::string& name : others)
+            std::ofstream(settingsFolder / name) << "kept";
+
+        // Another game holding the folder may be writing them: they stay.
+        {
+            FolderLock otherGame;
+            std::string reason;
+            ASSERT_EQ(otherGame.Take(settingsFolder, reason), FolderLock::Outcome::Held);
+            Reset();
+            coordinator = NewCoordinator();
+            LoadConfigAt(file, *coordinator);
+            EXPECT_TRUE(SettingsHeldByAnotherGame());
+            EXPECT_EQ(Names(target.parent_path()).size(), (linked ? 1u : 1u + others.size()) + dead.size());
+        }
+
+        Reset();
+        boxes.clear();
+        coordinator = NewCoordinator();
+        LoadConfigAt(file, *coordinator);
+        EXPECT_TRUE(coordinator->AllowCheats);
+        std::set<std::string> expected = others;
+        expected.insert("config.json");
+        EXPECT_EQ(Names(settingsFolder), expected);
+        if (linked)
+            EXPECT_EQ(Names(dotfiles), std::set<std::string>{"settings.json"});
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+// A quit whose save fails says what it loses: progress that is not on the disk always gets its
+// box (even after the failures before it were told), anything else as failed saves are told.
+TEST_F(SettingsTest, AQuitThatCannotSaveSaysWhatProgressIsLost)
+{
+    const fs::path settingsFolder = file.parent_path();
+    const std::string failed = "SETTINGS ERROR\nThe settings cannot be saved to " + file.string() +
+                               ": cannot create a file in " + settingsFolder.string() + ": Permission denied.\n";
+    const struct Case
+    {
+        const char* name;
+        std::function<void(Coordinator&)> play;
+        // Whether a save failed (and was told) before the quit.
+        bool savedBefore;
+        // The quit's box; none when empty.
+        std::string quitBox;
+    } cases[] = {
+        {"a win after a failed save",
+         [](Coordinator& c) {
+             c.LevelUnlocked[3] = true;
+             c.HighestUnlockedLevel = 3;
+         },
+         true,
+         failed + "The game ends without it: the win that unlocked the Town Hall is not saved, and the file keeps "
+                  "what it held before."},
+        {"progress gained and reset",
+         [](Coordinator& c) {
+             c.CutsceneCleared["Second Cutscene"] = true;
+             c.TutorialCleared[1] = false;
+         },
+         false,
+         failed + "The game ends without it: the second cutscene seen and the reset of \"Tutorial 1 Cleared\" are "
+                  "not saved, and the file keeps what it held before."},
+        {"only a setting, after a failed save", [](Coordinator&) { sInputSystem::CameraSensitivity() = 30.0f; },
+         true, ""},
+        {"only a setting, failing at the quit", [](Coordinator&) { sInputSystem::CameraSensitivity() = 30.0f; },
+         false, failed + "The game ends; the file keeps what it held before."},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        StartOnPlayedText();
+        MakeReadOnly(settingsFolder);
+        {
+            const UnprivilegedFiles player;
+            ASSERT_TRUE(player.Unprivileged());
+            test.play(*coordinator);
+            if (test.savedBefore)
+                SaveConfig(*coordinator);
+            testing::internal::CaptureStderr();
+            SaveConfigAtQuit(*coordinator);
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(said.empty(), !test.quitBox.empty() || !test.savedBefore) << said;
+        }
+        fs::permissions(settingsFolder, fs::perms::owner_all);
+        const std::size_t before = test.savedBefore ? 1 : 0;
+        ASSERT_EQ(boxes.size(), before + (test.quitBox.empty() ? 0 : 1));
+        if (!test.quitBox.empty())
+            EXPECT_EQ(boxes.back(), test.quitBox);
+        EXPECT_EQ(Read(), PlayedText);
     }
 }

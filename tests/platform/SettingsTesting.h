@@ -23,11 +23,13 @@
 
 namespace fs = std::filesystem;
 
-// A registered game (not started) and a settings file in a fresh temporary folder.
+// A registered game (not started) and a settings file in a fresh temporary folder, with a game
+// folder of its own holding the scenes and the prefab file that the files here name.
 struct SettingsTest : testing::Test
 {
     fs::path folder = fs::temp_directory_path() / ("duskvane_settings_" + std::to_string(getpid()));
     fs::path file = folder / "Duskvane" / "config.json";
+    fs::path gameFolder = fs::temp_directory_path() / ("duskvane_settings_game_" + std::to_string(getpid()));
     std::unique_ptr<Coordinator> coordinator = NewCoordinator();
 
     static std::unique_ptr<Coordinator> NewCoordinator()
@@ -47,12 +49,15 @@ struct SettingsTest : testing::Test
         SetAssertReporter([this](const std::string& caption, const std::string& message) {
             boxes.push_back(caption + "\n" + message);
         });
-        // Starting scenes named by the files here are looked up among the built data.
-        GameFolder() = DUSKVANE_BUILD_DIR;
+        fs::create_directories(gameFolder / "Resources");
+        for (const char* name : {"LogoScene.json", "Level_Farmhouse.json", "Prefab.json", "Other_Prefab.json"})
+            std::ofstream(gameFolder / "Resources" / name) << "{}";
+        GameFolder() = gameFolder;
     }
     void TearDown() override
     {
         fs::remove_all(folder);
+        fs::remove_all(gameFolder);
         Reset();
         GameFolder().clear();
         // Back to the suite's quiet reporter.
@@ -66,6 +71,16 @@ struct SettingsTest : testing::Test
     }
 
     sSoundSystem& Sound() const { return *coordinator->GetSystem<sSoundSystem>(); }
+
+    // A fresh game that has read PlayedText from a fresh folder.
+    void StartOnPlayedText();
+    // A folder everyone may read and nobody but the superuser may write.
+    static void MakeReadOnly(const fs::path& where)
+    {
+        using fs::perms;
+        fs::permissions(where, perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                   perms::others_read | perms::others_exec);
+    }
 
     void Write(const std::string& text) const
     {
@@ -156,4 +171,14 @@ inline std::string PlayedWithout(const std::string& key)
     std::string text = PlayedText;
     const std::size_t at = text.find("    \"" + key + "\": ");
     return text.erase(at, text.find('\n', at) + 1 - at);
+}
+
+inline void SettingsTest::StartOnPlayedText()
+{
+    fs::remove_all(folder);
+    Reset();
+    boxes.clear();
+    Write(PlayedText);
+    coordinator = NewCoordinator();
+    LoadConfigAt(file, *coordinator);
 }

@@ -32,7 +32,8 @@ TEST(WindowFit, AStoredSizeThatDoesNotFitShrinksToTheLargestSixteenByNineThatDoe
         {"absurdly wide on a small screen", 99999, 1080, laptop, laptop, none, {1365, 767}},
         {"zero", 0, 0, laptop, laptop, none, {1365, 767}},
         {"negative", -1280, 720, fullHd, fullHd, none, {1920, 1080}},
-        {"a speck", 3, 2, fullHd, fullHd, none, {1920, 1080}},
+        {"a speck opens at the least window", 3, 2, fullHd, fullHd, none, {1024, 576}},
+        {"a side past the largest", 16385, 720, fullHd, fullHd, none, {1920, 1080}},
         {"no work area published: the monitor", 1920, 1080, laptop, {}, none, {1365, 767}},
         {"nothing known: only made sane", -1, 5, {}, {}, none, {1920, 1080}},
     };
@@ -81,8 +82,8 @@ TEST(WindowFit, AWindowIsCentredInsideTheWorkAreaAndNeverChangesTheStoredSize)
          {42, 46, 1281, 720, {1920, 1080}}},
         {"on a second monitor", 1280, 720, rightOfTheFirst, rightOfTheFirst, none, false,
          {2560, 360, 1280, 720, {1280, 720}}},
-        {"smaller than the least window: raised", 800, 600, fullHd, fullHd, none, false,
-         {448, 240, 1024, 600, {1024, 600}}},
+        {"smaller than the least window: raised, and stored as it was", 800, 600, fullHd, fullHd, none, false,
+         {448, 240, 1024, 600, {800, 600}}},
         {"a damaged size reads as the default", -5, 720, fullHd, fullHd, none, false, {0, 0, 1920, 1080, {1920, 1080}}},
     };
     for (const auto& c : cases)

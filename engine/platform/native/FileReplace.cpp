@@ -143,6 +143,49 @@ bool ReplaceFileContent(const fs::path& file, const std::string& text, std::stri
     return true;
 }
 
+namespace
+{
+// Whether a name is <base>.tmp.<pid>.<count>, as CreateTemporary makes them.
+bool IsTemporaryOf(const std::string& name, const std::string& base)
+{
+    const std::string prefix = base + ".tmp.";
+    if (name.rfind(prefix, 0) != 0)
+        return false;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dot = rest.find('.');
+    const auto digits = [](const std::string& part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return dot != std::string::npos && digits(rest.substr(0, dot)) && digits(rest.substr(dot + 1));
+}
+
+int RemoveTemporariesBeside(const fs::path& file)
+{
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string base = file.filename().string();
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+    {
+        std::error_code ignored;
+        if (IsTemporaryOf(entry->path().filename().string(), base) && entry->is_regular_file(ignored) &&
+            fs::remove(entry->path(), ignored))
+            ++removed;
+    }
+    return removed;
+}
+}
+
+int RemoveLeftoverTemporaries(const fs::path& file)
+{
+    std::string reason;
+    const fs::path target = WriteTargetOf(file, reason);
+    int removed = RemoveTemporariesBeside(file);
+    if (!target.empty() && target != file)
+        removed += RemoveTemporariesBeside(target);
+    return removed;
+}
+
 FolderLock::~FolderLock()
 {
     Release();

@@ -11,6 +11,11 @@
 // "cannot write <file>: No space left on device").
 bool ReplaceFileContent(const std::filesystem::path& file, const std::string& text, std::string& reason);
 
+// Removes the temporary files that ReplaceFileContent left beside this file's write target (and
+// beside the path itself, where it is a link) when its process died mid-write; returns how many.
+// Only for a caller that excludes every live writer of the file (by a lock on its folder).
+int RemoveLeftoverTemporaries(const std::filesystem::path& file);
+
 // Where a write to this path lands: the path itself, or the final target of the symbolic links
 // it names (which need not exist yet). Empty, with the reason, when the links cannot be followed.
 std::filesystem::path WriteTargetOf(const std::filesystem::path& file, std::string& reason);
