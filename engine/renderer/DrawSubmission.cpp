@@ -43,17 +43,9 @@ void DrawSubmission::Create()
 
 void DrawSubmission::Release()
 {
-    if (spriteStream != 0)
-        glDeleteVertexArrays(1, &spriteStream);
-    if (textStream != 0)
-        glDeleteVertexArrays(1, &textStream);
-    spriteStream = textStream = 0;
-    if (streamBuffer != 0)
-    {
-        glInvalidateBufferData(streamBuffer);
-        glDeleteBuffers(1, &streamBuffer);
-    }
-    streamBuffer = 0;
+    DeleteVertexArray(spriteStream);
+    DeleteVertexArray(textStream);
+    DeleteBuffer(streamBuffer);
     streamCapacity = 0;
 }
 

@@ -8,7 +8,6 @@
 #include "engine/renderer/FrameDraws.h"
 #include "engine/renderer/GlyphAtlas.h"
 #include "engine/renderer/RendererOptions.h"
-#include "engine/renderer/ScreenFit.h"
 
 #include <cstdint>
 #include <map>
@@ -21,6 +20,8 @@ class Identifier;
 class InstanceBatches;
 class LightCachePass;
 class Renderer;
+struct ScreenFit;
+struct ScreenPlacement;
 class SpriteTiles;
 class TextureSummaries;
 class Transform;

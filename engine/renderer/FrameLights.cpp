@@ -2,6 +2,7 @@
 #include "engine/components/Lighting.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
+#include "engine/renderer/BufferUpload.h"
 #include "engine/renderer/CameraView.h"
 #include "engine/renderer/TaggedEntities.h"
 #include "engine/renderer/sLightingSystem.h"
@@ -23,14 +24,6 @@ const sLightingSystem* FindLighting(Coordinator& coordinator)
         coordinator.SystemManager.FindSystemByName(TypeName<sLightingSystem>()));
 }
 
-void DeleteBuffer(std::uint32_t& buffer)
-{
-    if (buffer == 0)
-        return;
-    glInvalidateBufferData(buffer);
-    glDeleteBuffers(1, &buffer);
-    buffer = 0;
-}
 }
 
 LightSets::Reach FrameLights::PackedLight::Reach() const

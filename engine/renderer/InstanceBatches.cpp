@@ -2,32 +2,13 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
+#include "engine/renderer/BufferUpload.h"
 #include "engine/renderer/BuiltInMeshes.h"
 #include "engine/renderer/GlStateCache.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
-
-namespace
-{
-void DeleteBuffer(std::uint32_t& buffer)
-{
-    if (buffer == 0)
-        return;
-    glInvalidateBufferData(buffer);
-    glDeleteBuffers(1, &buffer);
-    buffer = 0;
-}
-
-void DeleteVertexArray(std::uint32_t& vertexArray)
-{
-    if (vertexArray == 0)
-        return;
-    glDeleteVertexArrays(1, &vertexArray);
-    vertexArray = 0;
-}
-}
 
 void InstanceBatches::CreateMeshes(Coordinator& coordinator)
 {

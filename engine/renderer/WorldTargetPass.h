@@ -2,7 +2,6 @@
 #include "engine/components/Matrix3.h"
 #include "engine/renderer/DrawPass.h"
 #include "engine/renderer/FrameDraws.h"
-#include "engine/renderer/ScreenFit.h"
 #include "engine/renderer/WorldTarget.h"
 
 #include <cstddef>
