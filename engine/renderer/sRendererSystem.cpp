@@ -161,13 +161,21 @@ void sRendererSystem::Update(Coordinator& coordinator)
         showing.Shrink(spaces, passes);
     else
         showing.LeaveAll();
-    bool overPass = false;
-    const auto beginOverPass = [&] {
-        overPass = true;
-        BeginOverPass(coordinator, passes, depthTested);
+    // (The switch is held by one reference, so that handing it on allocates nothing.)
+    struct
+    {
+        sRendererSystem& system;
+        Coordinator& coordinator;
+        const FramePasses& passes;
+        bool depthTested;
+        bool begun = false;
+    } overPass{*this, coordinator, passes, depthTested};
+    const auto beginOverPass = [&overPass] {
+        overPass.begun = true;
+        overPass.system.BeginOverPass(overPass.coordinator, overPass.passes, overPass.depthTested);
     };
     submission.Submit(coordinator, entityDraws.DrawingLevel(), passes.world, beginOverPass);
-    if (passes.throughTarget && !overPass)
+    if (passes.throughTarget && !overPass.begun)
         beginOverPass();
     lightCache.EndFrame();
     lights.EndDraws(all);
