@@ -484,7 +484,7 @@ void TownHall(benchmark::State& state)
                 return;
             }
             if (renderer != nullptr)
-                renderer->useWorldTarget = kind.what != What::Direct;
+                renderer->options.useWorldTarget = kind.what != What::Direct;
             // A few more frames than the settling: the level's light cache is drawn again after a
             // resize once the view has stayed the same for eight frames.
             for (int i = 0; i < LightCache::StillFramesBeforeDrawing; ++i)
@@ -509,7 +509,7 @@ void TownHall(benchmark::State& state)
         ++round;
     }
     if (renderer != nullptr)
-        renderer->useWorldTarget = true;
+        renderer->options.useWorldTarget = true;
     ResizeWindow(1920, 1080);
     double baseOver = 0.0;
     double baseLevel = 0.0;

@@ -255,7 +255,7 @@ void Busiest(benchmark::State& state, const std::string& level)
 }
 
 // The level at its busiest, drawn in turns with and without the renderer's cut of what later
-// opaque rectangles cover (sRendererSystem::cutCoveredParts): the whole frame from swap to swap,
+// opaque rectangles cover (RendererOptions::cutCoveredParts): the whole frame from swap to swap,
 // and the fragments the frame's draws write (the light cache's pass included) over the window's
 // pixels, counted by an occlusion query around one more frame of each turn. The counters give the
 // medians of the turns.
@@ -283,7 +283,7 @@ void Overdraw(benchmark::State& state, const std::string& level)
         {
             // Cut first in one round, whole first in the next.
             const int cut = (turn + turn / 2) % 2;
-            renderer->cutCoveredParts = cut == 1;
+            renderer->options.cutCoveredParts = cut == 1;
             for (int i = 0; i < 3; ++i)
                 battle.Frame();
             std::vector<double> times;
@@ -305,7 +305,7 @@ void Overdraw(benchmark::State& state, const std::string& level)
         }
         glDeleteQueries(1, &query);
         if (renderer != nullptr)
-            renderer->cutCoveredParts = true;
+            renderer->options.cutCoveredParts = true;
     }
     state.counters["frame_ms_cut"] = Median(frameMs[1]);
     state.counters["frame_ms_whole"] = Median(frameMs[0]);

@@ -162,10 +162,10 @@ void RendererFrame(benchmark::State& state)
     for (Entity e : world.fonts->entities)
         glyphs += world.coordinator.GetComponent<Font>(e)->message.size();
     state.counters["sprites"] = Scene::SpriteCount;
-    state.counters["drawn"] = static_cast<double>(world.renderer->drawQueue.size());
+    state.counters["drawn"] = static_cast<double>(world.renderer->EntitiesQueued());
     state.counters["glyphs"] = static_cast<double>(glyphs);
-    state.counters["walls"] = world.renderer->wallCount;
-    state.counters["lights"] = world.renderer->ambientCount;
+    state.counters["walls"] = world.renderer->Lights().WallCount();
+    state.counters["lights"] = world.renderer->Lights().AmbientCount();
 }
 BENCHMARK(RendererFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(200);
 }

@@ -8,3 +8,8 @@
 // process's heap growing and shrinking with every frame. The buffer must not be in use by draws
 // still pending: the frame's uploads come before its draws.
 void UploadGrowing(std::uint32_t buffer, std::size_t& capacity, const void* data, std::size_t size);
+
+// Deletes a buffer (its data let go of first) or a vertex array the renderer made, and zeroes the
+// name; nothing for 0.
+void DeleteBuffer(std::uint32_t& buffer);
+void DeleteVertexArray(std::uint32_t& vertexArray);

@@ -348,8 +348,8 @@ TEST(AllocationTest, SteadyFramesOfTheRendererAndTheTransformStepAllocateNothing
     }
     EXPECT_EQ(transformAllocations, 0);
     EXPECT_EQ(rendererAllocations, 0);
-    EXPECT_GT(world.renderer->wallCount, 0);
-    EXPECT_GT(world.renderer->ambientCount, 0);
+    EXPECT_GT(world.renderer->Lights().WallCount(), 0);
+    EXPECT_GT(world.renderer->Lights().AmbientCount(), 0);
 }
 
 // A shown button, hovered and then left alone: once its look has settled, its frames allocate

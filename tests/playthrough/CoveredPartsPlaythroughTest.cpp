@@ -39,7 +39,7 @@ Play PlayAndLook(bool cut)
 {
     Play seen;
     const auto game = StartOnLevelSelect(ProgressUpTo(TownHall, true));
-    game->coordinator->GetSystem<sRendererSystem>()->cutCoveredParts = cut;
+    game->coordinator->GetSystem<sRendererSystem>()->options.cutCoveredParts = cut;
     if (!EnterLevel(*game, Levels[TownHall]))
     {
         ADD_FAILURE() << Levels[TownHall].file << " did not load";

@@ -77,7 +77,7 @@ Play PlayAndLook(int level, const LevelPlay& play, bool lightCache)
     const auto game = StartOnLevelSelect(ProgressUpTo(level, level >= 2));
     game->RasteriseSmall(PictureWidth, PictureHeight);
     sRendererSystem* renderer = game->coordinator->GetSystem<sRendererSystem>();
-    renderer->useLightCache = lightCache;
+    renderer->options.useLightCache = lightCache;
     const std::function<void()> finish = game->afterFrame;
     game->afterFrame = [&] {
         if (finish)

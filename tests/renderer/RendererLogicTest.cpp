@@ -192,23 +192,23 @@ TEST(RendererLights, TheRefreshPacksEveryEnabledLightUpToCapacityAndTheViewPassO
         world.Wall({static_cast<float>(40 * i), 540}, {10, 10});
     world.Refresh();
     sRendererSystem& renderer = *world.renderer;
-    EXPECT_EQ(renderer.ambientLights.size(), 26u);
-    EXPECT_EQ(renderer.ambientCount, 20);
-    EXPECT_EQ(renderer.spotCount, 4);
-    EXPECT_EQ(renderer.wallCount, 340);
-    EXPECT_EQ(renderer.ambientBlock.positions[4 * 19], 1900.0f);
+    EXPECT_EQ(renderer.Lights().AmbientLights().size(), 26u);
+    EXPECT_EQ(renderer.Lights().AmbientCount(), 20);
+    EXPECT_EQ(renderer.Lights().SpotCount(), 4);
+    EXPECT_EQ(renderer.Lights().WallCount(), 340);
+    EXPECT_EQ(renderer.Lights().Ambient().positions[4 * 19], 1900.0f);
 
     // Seen from (2960, 540) over 1920 by 1080 units, ambient lights within 200 units of the view
     // (x from 1800 to 4120) are kept: those at 1800 to 2400, seven of them.
     world.coordinator.AspectRatio = 16.0f / 9.0f;
     world.TransformOf(world.camera).position = {2960, 540};
     renderer.UploadVisibleLights(world.coordinator);
-    EXPECT_EQ(renderer.ambientCount, 7);
-    EXPECT_EQ(renderer.ambientBlock.positions[0], 1800.0f);
-    EXPECT_EQ(renderer.spotCount, 0) << "the spot lights at (960, 540) lie more than 400 units outside";
+    EXPECT_EQ(renderer.Lights().AmbientCount(), 7);
+    EXPECT_EQ(renderer.Lights().Ambient().positions[0], 1800.0f);
+    EXPECT_EQ(renderer.Lights().SpotCount(), 0) << "the spot lights at (960, 540) lie more than 400 units outside";
     // Walls reaching x 1600 to 4360 (400 units of margin): the boxes at 1600 to 3960, 60 of
     // them, but the left edge of the first lies at 1590.
-    EXPECT_EQ(renderer.wallCount, 4 * 60 - 1);
+    EXPECT_EQ(renderer.Lights().WallCount(), 4 * 60 - 1);
 }
 
 TEST(TextLayout, GlyphQuadsAndThePenAdvance)

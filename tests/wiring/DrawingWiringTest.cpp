@@ -29,19 +29,19 @@ TEST_F(DrawingWiring, TheFirstSceneIsLitFromTheStart)
 {
     const Entity lamp = game.Find("Lamp");
     const Entity torch = game.Find("Torch");
-    EXPECT_THAT(renderer.ambientLights, ElementsAre(lamp));
-    EXPECT_THAT(renderer.spotLights, ElementsAre(torch));
+    EXPECT_THAT(renderer.Lights().AmbientLights(), ElementsAre(lamp));
+    EXPECT_THAT(renderer.Lights().SpotLights(), ElementsAre(torch));
     EXPECT_THAT(lighting.ambientLights, ElementsAre(lamp));
     EXPECT_THAT(lighting.spotLights, ElementsAre(torch));
     EXPECT_EQ(lighting.occluders.size(), 4u);
-    EXPECT_EQ(renderer.wallCount, 4);
+    EXPECT_EQ(renderer.Lights().WallCount(), 4);
     EXPECT_EQ(coordinator.GetComponent<Renderer>(game.Find("Logo"))->renderKind, 1);
     EXPECT_EQ(coordinator.GetComponent<Renderer>(game.Find("Caption"))->renderKind, 2);
     EXPECT_FLOAT_EQ(coordinator.AspectRatio, 16.0f / 9.0f) << "known before the first frame";
 
     game.RunFrames(2);
-    EXPECT_EQ(renderer.ambientCount, 1);
-    EXPECT_EQ(renderer.spotCount, 1);
+    EXPECT_EQ(renderer.Lights().AmbientCount(), 1);
+    EXPECT_EQ(renderer.Lights().SpotCount(), 1);
 }
 
 TEST_F(DrawingWiring, DestroyedWallsAndLightsLeaveAtTheEndOfTheFrame)
@@ -52,12 +52,12 @@ TEST_F(DrawingWiring, DestroyedWallsAndLightsLeaveAtTheEndOfTheFrame)
     EXPECT_EQ(lighting.occluders.size(), 4u) << "nothing happens before the end of the frame";
     game.RunFrames(1);
     EXPECT_THAT(lighting.occluders, IsEmpty());
-    EXPECT_EQ(renderer.wallCount, 0);
-    EXPECT_THAT(renderer.ambientLights, IsEmpty());
+    EXPECT_EQ(renderer.Lights().WallCount(), 0);
+    EXPECT_THAT(renderer.Lights().AmbientLights(), IsEmpty());
     EXPECT_THAT(lighting.ambientLights, IsEmpty());
-    EXPECT_EQ(renderer.spotLights.size(), 1u);
+    EXPECT_EQ(renderer.Lights().SpotLights().size(), 1u);
     game.RunFrames(1);
-    EXPECT_EQ(renderer.ambientCount, 0);
+    EXPECT_EQ(renderer.Lights().AmbientCount(), 0);
 }
 
 TEST_F(DrawingWiring, AScenesSwapRebuildsLightsAndWalls)
@@ -69,8 +69,8 @@ TEST_F(DrawingWiring, AScenesSwapRebuildsLightsAndWalls)
     coordinator.PendingScene = TestGame::Fixture("scenes/DrawingScene.json");
     game.RunFrames(1);
     EXPECT_EQ(lighting.occluders.size(), 4u);
-    EXPECT_EQ(renderer.wallCount, 4);
-    EXPECT_THAT(renderer.ambientLights, ElementsAre(game.Find("Lamp")));
+    EXPECT_EQ(renderer.Lights().WallCount(), 4);
+    EXPECT_THAT(renderer.Lights().AmbientLights(), ElementsAre(game.Find("Lamp")));
     EXPECT_THAT(lighting.spotLights, ElementsAre(game.Find("Torch")));
 }
 
@@ -103,9 +103,9 @@ TEST(DrawingWiringPicking, AHoverRefreshesTheRenderersLists)
 
     *coordinator.WorldCursor = {500, 500};
     world.picking->Update(coordinator);
-    EXPECT_THAT(renderer.ambientLights, IsEmpty()) << "nothing hovered, nothing refreshed";
+    EXPECT_THAT(renderer.Lights().AmbientLights(), IsEmpty()) << "nothing hovered, nothing refreshed";
     *coordinator.WorldCursor = {100, 100};
     world.picking->Update(coordinator);
-    EXPECT_THAT(renderer.ambientLights, ElementsAre(lamp));
+    EXPECT_THAT(renderer.Lights().AmbientLights(), ElementsAre(lamp));
     ContactRecorder::Journal() = nullptr;
 }

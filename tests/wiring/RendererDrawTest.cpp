@@ -240,7 +240,7 @@ TEST_F(Drawing, ALightBrightensASpriteAndAWallShadowsIt)
     world->Refresh();
     for (const bool plainly : {false, true})
     {
-        world->renderer->drawPlainly = plainly;
+        world->renderer->options.drawPlainly = plainly;
         Frame();
         EXPECT_COLOUR(At(1160, 540), 51, 51, 51) << " plainly " << plainly;
         EXPECT_COLOUR(At(760, 540), 51, 51, 51) << " plainly " << plainly;

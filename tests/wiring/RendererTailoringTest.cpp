@@ -140,7 +140,7 @@ protected:
 
     std::vector<unsigned char> Draw(bool plainly)
     {
-        world->renderer->drawPlainly = plainly;
+        world->renderer->options.drawPlainly = plainly;
         target->Bind();
         world->Frame();
         EXPECT_EQ(GlTestContext::TakeError(), static_cast<unsigned int>(GL_NO_ERROR));
@@ -253,7 +253,7 @@ TEST_F(Tailoring, DrawsPartlyUnderOpaqueRoomsAreShadedOnlyWhereTheyShow)
     GLuint query = 0;
     glCreateQueries(GL_SAMPLES_PASSED, 1, &query);
     auto drawCounting = [&](bool cut, std::uint64_t& written) {
-        world->renderer->cutCoveredParts = cut;
+        world->renderer->options.cutCoveredParts = cut;
         glBeginQuery(GL_SAMPLES_PASSED, query);
         const std::vector<unsigned char> picture = Draw(false);
         glEndQuery(GL_SAMPLES_PASSED);
@@ -284,7 +284,7 @@ TEST_F(Tailoring, DrawsPartlyUnderOpaqueRoomsAreShadedOnlyWhereTheyShow)
     }
     EXPECT_GE(cacheFrames, 2);
     glDeleteQueries(1, &query);
-    world->renderer->cutCoveredParts = true;
+    world->renderer->options.cutCoveredParts = true;
 }
 
 // Puffs of smoke, clear around a soft disc, are drawn only over the box where their pictures can
@@ -316,11 +316,11 @@ TEST_F(Tailoring, PuffsAreShadedOnlyWhereTheirPicturesShow)
     int cacheFrames = 0;
     for (int frame = 1; frame <= LightCache::StillFramesBeforeDrawing + 2; ++frame)
     {
-        world->renderer->shrinkToShowingParts = true;
+        world->renderer->options.shrinkToShowingParts = true;
         const std::vector<unsigned char> held = Draw(false);
         const long long leftOut = world->renderer->ClearPixelsLeftOut();
         cacheFrames += world->renderer->LightCacheUse() != LightCache::Use::None ? 1 : 0;
-        world->renderer->shrinkToShowingParts = false;
+        world->renderer->options.shrinkToShowingParts = false;
         const std::vector<unsigned char> full = Draw(false);
         EXPECT_EQ(world->renderer->ClearPixelsLeftOut(), 0);
         int largest = 0;
@@ -331,7 +331,7 @@ TEST_F(Tailoring, PuffsAreShadedOnlyWhereTheirPicturesShow)
         EXPECT_GT(leftOut, 5000) << "frame " << frame;
     }
     EXPECT_GE(cacheFrames, 2);
-    world->renderer->shrinkToShowingParts = true;
+    world->renderer->options.shrinkToShowingParts = true;
 }
 
 // A card over an unlit ground hides the ground where it shows only its opaque middle: there the
@@ -354,7 +354,7 @@ TEST_F(Tailoring, ACardHidesTheGroundUnderItsOpaqueMiddle)
     std::uint64_t written[2] = {0, 0};
     for (const bool cut : {true, false})
     {
-        world->renderer->cutCoveredParts = cut;
+        world->renderer->options.cutCoveredParts = cut;
         glBeginQuery(GL_SAMPLES_PASSED, query);
         pictures[cut ? 1 : 0] = Draw(false);
         glEndQuery(GL_SAMPLES_PASSED);
@@ -363,7 +363,7 @@ TEST_F(Tailoring, ACardHidesTheGroundUnderItsOpaqueMiddle)
         written[cut ? 1 : 0] = samples;
     }
     glDeleteQueries(1, &query);
-    world->renderer->cutCoveredParts = true;
+    world->renderer->options.cutCoveredParts = true;
     int largest = 0;
     EXPECT_EQ(Differing(pictures[1], pictures[0], largest), 0) << "largest difference " << largest;
     EXPECT_EQ(Differing(pictures[1], Draw(true), largest), 0) << "against the plain picture, largest " << largest;

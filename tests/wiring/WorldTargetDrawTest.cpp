@@ -152,7 +152,7 @@ TEST_F(WorldTargetDrawing, TheWorldIsScaledFromTenEightyLinesWhileWhatLiesOverIt
     EXPECT_GT(blue[4 * 9 + 1], 235);
 
     // Without the target the world's edge is as sharp as the rest.
-    world->renderer->useWorldTarget = false;
+    world->renderer->options.useWorldTarget = false;
     FrameInto(large);
     EXPECT_EQ(world->renderer->WorldTargetSize().width, 0);
     EXPECT_EQ(HalfTones(Channel(large.Read(990, row, 20, 1), 0)), 0);
@@ -214,7 +214,7 @@ TEST_F(WorldTargetDrawing, ThePictureIsTheSameDrawnPlainly)
     const LargeFramebuffer large(3840, 2160);
 
     auto picture = [&](bool plainly) {
-        world->renderer->drawPlainly = plainly;
+        world->renderer->options.drawPlainly = plainly;
         // Enough frames for the light cache to be drawn and read.
         for (int frame = 0; frame < LightCache::StillFramesBeforeDrawing + 2; ++frame)
             FrameInto(large);
@@ -233,8 +233,8 @@ TEST_F(WorldTargetDrawing, ThePictureIsTheSameDrawnPlainly)
     // The lit sprite over the panels takes the light of the framebuffer's own pixels, as it does
     // with the world drawn straight into the framebuffer (its inside, away from filtered edges).
     auto signPixels = [&](bool throughTarget) {
-        world->renderer->drawPlainly = false;
-        world->renderer->useWorldTarget = throughTarget;
+        world->renderer->options.drawPlainly = false;
+        world->renderer->options.useWorldTarget = throughTarget;
         FrameInto(large);
         return large.Read(1260, 1500, 280, 200);
     };
@@ -259,7 +259,7 @@ TEST_F(WorldTargetDrawing, ASoftPictureOverTheWholeScreenFirstOverTheWorldIsDraw
     const int row = 1080;
 
     auto frame = [&](bool inTarget) {
-        world->renderer->softPicturesInTarget = inTarget;
+        world->renderer->options.softPicturesInTarget = inTarget;
         FrameInto(large);
         return large.Read(0, 0, large.width, large.height);
     };

@@ -131,7 +131,7 @@ TEST_F(ExplosivesTest, AGrenadeBouncesOffTheWallStopsOnItsLandingPointAndExplode
     EXPECT_TRUE(World().GetComponent<Renderer>(areas[0])->animated);
     // Its light shines from this frame on and retires by itself.
     EXPECT_TRUE(Holds(World().GetSystem<sLightingSystem>()->ambientLights, lights[0]));
-    EXPECT_TRUE(Holds(World().GetSystem<sRendererSystem>()->ambientLights, lights[0]));
+    EXPECT_TRUE(Holds(World().GetSystem<sRendererSystem>()->Lights().AmbientLights(), lights[0]));
     EXPECT_EQ(World().GetSystem<sRendererSystem>()->shakeDuration, 1.0f) << "a grenade shakes the screen";
 
     for (int frame = 0; frame < 60; ++frame)

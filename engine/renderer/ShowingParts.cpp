@@ -1,14 +1,8 @@
-#include "engine/core/Coordinator.h"
-#include "engine/renderer/sRendererSystem.h"
-#include "engine/renderer/TextureReadback.h"
+#include "engine/renderer/ShowingParts.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-// A quad whose picture is clear in parts (a puff of smoke, a vignette's tile) is drawn only over
-// the box of pixels where it can show anything. The shader discards every fragment whose sample
-// is fully transparent, but a software rasteriser pays for it first; a scissor leaves it out.
 
 namespace
 {
@@ -61,30 +55,27 @@ struct Affine
 };
 }
 
-void sRendererSystem::ShrinkToShowingParts(Coordinator& coordinator)
+void ShowingParts::Shrink(const FrameSpaces& spaces, const FramePasses& passes)
 {
     clearPixelsLeftOut = 0;
-    if (!shrinkToShowingParts || drawPlainly)
-        return;
     // Texels taken around what a box of pixels samples, for the filter and for rounding; pixels
     // taken around what a box of texels covers.
     constexpr int TexelMargin = 2;
     constexpr double PixelMargin = 1.0;
-    for (DrawRun& run : runs)
+    for (DrawRun& run : draws.runs)
     {
         if (run.kind != DrawRun::Sprites || run.count != 6)
             continue;
-        const ShowingTexels* showingTexels = ShowingOf(run.state);
+        const ShowingTexels* showingTexels = textures.ShowingOf(run.state);
         float toTexels[6];
         if (showingTexels == nullptr ||
-            !TexelMapping(run.first, 6, showingTexels->Width(), showingTexels->Height(), toTexels))
+            !draws.TexelMapping(run.first, 6, showingTexels->Width(), showingTexels->Height(), toTexels))
             continue;
         // The pixels of the run's picture: the world target's or the framebuffer's.
-        const int* pixels = !worldTargetOn ? viewport : run.overWorld ? windowViewport : worldViewport;
+        const int(&pixels)[4] = passes.Of(run.overWorld).viewport;
         if (pixels[2] <= 0 || pixels[3] <= 0)
             continue;
-        const Matrix3& toDevice =
-            run.state.bindToCamera != 0 ? coordinator.ScreenViewProjection : coordinator.WorldViewProjection;
+        const Matrix3& toDevice = spaces.Of(run.state);
         // The vertices' space to pixels, and to texels.
         const double halfWidth = 0.5 * pixels[2];
         const double halfHeight = 0.5 * pixels[3];
@@ -111,8 +102,8 @@ void sRendererSystem::ShrinkToShowingParts(Coordinator& coordinator)
             {
                 double px = 0.0;
                 double py = 0.0;
-                spaceToPixels.Apply(frameVertices[static_cast<std::size_t>(4 * v)],
-                                    frameVertices[static_cast<std::size_t>(4 * v + 1)], px, py);
+                spaceToPixels.Apply(draws.vertices[static_cast<std::size_t>(4 * v)],
+                                    draws.vertices[static_cast<std::size_t>(4 * v + 1)], px, py);
                 box = {std::min(box[0], px), std::min(box[1], py), std::max(box[2], px), std::max(box[3], py)};
             }
             drawn = {std::max(static_cast<double>(pixels[0]), std::floor(box[0]) - 1.0),
@@ -161,15 +152,4 @@ void sRendererSystem::ShrinkToShowingParts(Coordinator& coordinator)
         run.scissor[2] = static_cast<int>(kept[2] - kept[0]);
         run.scissor[3] = static_cast<int>(kept[3] - kept[1]);
     }
-}
-
-const ShowingTexels* sRendererSystem::ShowingOf(const DrawState& state)
-{
-    // Only a picture sampled where the vertices say, once, and without repeats maps texels to
-    // the screen plainly.
-    if (state.repeat || state.animation > 0.5f || state.tileEnabled != 0 || state.texture == 0)
-        return nullptr;
-    const ShowingTexels& known = SummaryOfTexture(textureShowing, state.texture, MostShowingTexels);
-    // A picture that can show something in every texel has nothing to leave out.
-    return known.Width() > 0 && !known.AllMarked() ? &known : nullptr;
 }
