@@ -4,9 +4,9 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/EntityAtWork.h"
 #include "engine/core/Json.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/SceneFile.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
-#include "engine/systems/sIdentifierSystem.h"
 #include "engine/platform/native/GameFolder.h"
 
 #include <cstdio>

@@ -1,12 +1,12 @@
+#include "engine/components/CameraView.h"
 #include "engine/core/Coordinator.h"
 #include "engine/platform/ResourceManager.h"
-#include "engine/platform/WindowState.h"
 #include "engine/platform/native/HeapTrim.h"
-#include "engine/renderer/CameraView.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/renderer/ShaderVariant.h"
+#include "engine/renderer/TextureReadback.h"
 #include "engine/renderer/sFontSystem.h"
 #include "engine/renderer/sRendererSystem.h"
-#include "engine/renderer/TextureReadback.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

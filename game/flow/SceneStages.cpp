@@ -1,6 +1,7 @@
 #include "game/flow/SceneStages.h"
 
 #include "engine/core/Coordinator.h"
+#include "engine/platform/ResourceManager.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "game/flow/ScenePaths.h"
 

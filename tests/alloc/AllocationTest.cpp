@@ -1,18 +1,19 @@
 #include "engine/collision/CollisionQueries.h"
 #include "engine/paths/PathSearch.h"
+#include "engine/platform/ResourceManager.h"
 #include "game/flow/bImageBehaviour.h"
 #include "game/flow/bUIButtonBehaviour.h"
 #include "game/squad/LineOfSight.h"
 #include "game/squad/bPlayerBehaviour.h"
 #include "game/squad/bUniqueGrid.h"
 #include "support/ContactRecorder.h"
+#include "support/DrawingAssets.h"
 #include "support/GlTestContext.h"
-#include "support/game/GameWorlds.h"
 #include "support/RenderWorld.h"
 #include "support/TempWorkingFolder.h"
+#include "support/game/GameWorlds.h"
 #include "support/game/TestGame.h"
 #include "support/game/ZombieCrowd.h"
-#include "support/DrawingAssets.h"
 
 #include <gtest/gtest.h>
 
