@@ -16,14 +16,15 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
-#include "engine/core/GameStartUp.h"
 #include "engine/platform/Window.h"
-#include "engine/platform/WindowState.h"
 #include "engine/platform/audio/AudioOutputMode.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/renderer/sRendererSystem.h"
+#include "engine/startup/GameStartUp.h"
 #include "game/flow/GameServices.h"
 
 #include "bench/BusiestLevel.h"
+#include "engine/platform/ResourceManager.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

@@ -1,15 +1,15 @@
 #include "engine/core/Assert.h"
-#include "engine/core/SanitizerSuppressions.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
-#include "engine/core/GameStartUp.h"
+#include "engine/core/SanitizerSuppressions.h"
 #include "engine/platform/SettingsFile.h"
 #include "engine/platform/Window.h"
-#include "engine/platform/WindowState.h"
 #include "engine/platform/native/CloseSignals.h"
 #include "engine/platform/native/GameFolder.h"
 #include "engine/platform/native/Platform.h"
 #include "engine/platform/native/SessionBus.h"
+#include "engine/platform/native/WindowState.h"
+#include "engine/startup/GameStartUp.h"
 #include "game/flow/GameServices.h"
 
 #include <GLFW/glfw3.h>

@@ -2,9 +2,9 @@
 #include "engine/collision/GridSpec.h"
 #include "engine/collision/ShapeTests.h"
 #include "engine/collision/VectorMath.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/collision/EntityBits.h"
-#include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/core/Vector2.h"
 
 #include <set>
 #include <string>

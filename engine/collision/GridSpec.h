@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/collision/EntityBits.h"
 #include "engine/collision/ReachIndex.h"
-#include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/core/Vector2.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,14 +3,14 @@
 #include "engine/collision/CollisionQueries.h"
 #include "engine/collision/GridSpec.h"
 #include "engine/collision/ShapeTests.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/sIdentifierSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "engine/collision/CellPairIndex.h"
 #include "engine/collision/ContactResponse.h"
 #include "engine/collision/EntityBits.h"
-#include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/sSystemBase.h"
 
 #include <array>

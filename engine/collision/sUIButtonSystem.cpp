@@ -1,11 +1,10 @@
 #include "engine/collision/sUIButtonSystem.h"
 #include "engine/collision/GridSpec.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/EntityAtWork.h"
-#include "engine/renderer/ScreenElementPlace.h"
-#include "engine/renderer/sRendererSystem.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/ScreenElementPlace.h"
 
 #include <algorithm>
 #include <iterator>
@@ -127,7 +126,6 @@ void sUIButtonSystem::Update(Coordinator& coordinator)
 void sUIButtonSystem::RefreshRendererLists(Coordinator& coordinator)
 {
     // A hover changes textures, so the batches must be rebuilt after it.
-    if (auto* renderer = dynamic_cast<sRendererSystem*>(
-            coordinator.SystemManager.FindSystemByName(TypeName<sRendererSystem>())))
-        renderer->RefreshLightsAndBatches(coordinator);
+    if (coordinator.LooksChanged)
+        coordinator.LooksChanged(coordinator);
 }

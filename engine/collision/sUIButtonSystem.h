@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/sSystemBase.h"
 
 #include <cstdint>
@@ -33,6 +33,7 @@ public:
 private:
     // Whether the entity takes part and its collider lies under the cursor it is tested with.
     bool IsHit(Coordinator& coordinator, Entity entity, const Vector2& worldCursor, const Vector2& screenCursor);
-    // The renderer rebuilds its light and batch lists after a hover may have changed looks.
+    // After a hover may have changed looks, whatever draws rebuilds its lists
+    // (Coordinator::LooksChanged).
     void RefreshRendererLists(Coordinator& coordinator);
 };

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/components/Matrix2.h"
-#include "engine/components/Vector2.h"
+#include "engine/core/Matrix2.h"
+#include "engine/core/Vector2.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/components/Vector2.h"
 #include "engine/core/IInspector.h"
 #include "engine/core/ISerializable.h"
+#include "engine/core/Vector2.h"
 
 // A light source: radius, colour, intensity (with the base the lighting system restores each
 // frame), on/off, and an optional life span after which its entity is destroyed.

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/components/CollisionShape.h"
-#include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/IInspector.h"
 #include "engine/core/ISerializable.h"
+#include "engine/core/Vector2.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/components/Force.h"
-#include "engine/components/Vector2.h"
 #include "engine/core/IInspector.h"
 #include "engine/core/ISerializable.h"
+#include "engine/core/Vector2.h"
 
 #include <string>
 #include <vector>

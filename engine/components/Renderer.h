@@ -1,12 +1,10 @@
 #pragma once
-#include "engine/components/Vector2.h"
 #include "engine/core/IInspector.h"
 #include "engine/core/ISerializable.h"
+#include "engine/core/Vector2.h"
 
 #include <cstdint>
 #include <string>
-
-class Coordinator;
 
 // What makes an entity visible: shader program, built-in mesh, texture, layer, tint, opacity,
 // lighting, size and tiling, plus the tint flash and the fields the renderer derives from tags.
@@ -21,10 +19,6 @@ public:
     void Deserialize(const rapidjson::Value& object) override;
     void Serialize(rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator) const override;
     void Inspect() override;
-
-    // Shows the named texture: textureName takes the name and textureSize the texture's half width
-    // and half height from the resource manager, whose lookup decides about a name it lacks.
-    void SetTexture(Coordinator& coordinator, std::string name);
 
     std::string shaderName;
     std::int32_t modelID = 0;

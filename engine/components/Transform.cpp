@@ -1,7 +1,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/sIdentifierSystem.h"
 
 #include <imgui.h>
 

@@ -1,27 +1,28 @@
 #pragma once
-#include "engine/collision/GridSpec.h"
-#include "engine/components/Matrix2.h"
-#include "engine/components/Matrix3.h"
 #include "engine/core/ComponentManager.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/EntityManager.h"
 #include "engine/core/IBehaviour.h"
 #include "engine/core/IGameServices.h"
+#include "engine/core/Matrix2.h"
+#include "engine/core/Matrix3.h"
 #include "engine/core/PauseQueue.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/core/SystemManager.h"
-#include "engine/platform/ImageLoading.h"
-#include "engine/platform/ResourceManager.h"
-#include "engine/renderer/ScreenFit.h"
 
 #include <array>
 #include <bitset>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class GridSpec;
 class IInspector;
+class ResourceManager;
 class sBehaviourSystem;
+struct IconImage;
 
 // A cursor position in whole units (window client pixels or world units).
 struct CursorPoint
@@ -36,7 +37,11 @@ struct CursorPoint
 class Coordinator
 {
 public:
-    Coordinator() = default;
+    // The resource manager, the window icons and the broadphase grid belong to the folders above
+    // core: the Coordinator is made and ended with them by start-up
+    // (engine/startup/CoordinatorLifeCycle.cpp), as are its frame and scene swaps.
+    Coordinator();
+    ~Coordinator();
     Coordinator(const Coordinator&) = delete;
     Coordinator& operator=(const Coordinator&) = delete;
 
@@ -132,6 +137,12 @@ public:
     // The installed game's answers; an engine with no game's until one is installed.
     IGameServices& Game() const;
 
+    // --- Notifications ----------------------------------------------------------------------
+    // Called after a behaviour may have changed how entities look between frames (a hover changes
+    // textures): whatever draws rebuilds the lists it drew from. The Coordinator is made pointing
+    // it at the renderer system (when one is registered); empty calls nothing.
+    std::function<void(Coordinator&)> LooksChanged;
+
     // --- Input ----------------------------------------------------------------------------
     // 0 none, 1 pressed, 2 held, 3 released, 4 settled; 0 for a code that was never polled.
     int GetKeyState(int keyCode) const;
@@ -200,8 +211,14 @@ public:
     bool SaveSettingsOnShutDown = false;
     bool PeformanceOutput = false;
     // The two window icons: loaded by StartUp, freed at shut-down.
-    IconImage WindowIcons[2];
-    ::ResourceManager ResourceManager;
+    std::unique_ptr<IconImage[]> WindowIcons;
+
+private:
+    std::unique_ptr<::ResourceManager> ownedResources;
+
+public:
+    // Every loaded asset; made with the Coordinator and ended with it.
+    ::ResourceManager& ResourceManager;
     sBehaviourSystem* BehaviourSystem = nullptr;
 
     std::map<int, bool> LevelUnlocked = {{0, true}, {1, false}, {2, false}, {3, false}};

@@ -1,7 +1,7 @@
 #include "engine/core/EntityAtWork.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/ScreenAnchoring.h"
+#include "engine/core/Vector2.h"
 
 #include <cstdint>
 #include <memory>

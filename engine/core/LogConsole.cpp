@@ -1,6 +1,6 @@
 #include "engine/core/LogConsole.h"
 
-#include "engine/platform/WindowState.h"
+#include "engine/platform/native/WindowState.h"
 
 #include <GLFW/glfw3.h>
 #include <cstdarg>

@@ -1,10 +1,10 @@
 #include "engine/platform/EditorHierarchy.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/EditorState.h"
-#include "engine/systems/sIdentifierSystem.h"
 
 #include <algorithm>
 

@@ -5,9 +5,13 @@
 #include "engine/core/EntityAtWork.h"
 #include "engine/core/Json.h"
 #include "engine/core/LoadingPlace.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/SceneFile.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/platform/native/GameFolder.h"
+#include <cstdio>
+#include <filesystem>
+
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "engine/platform/AssetDecodeQueue.h"
 #include "engine/platform/AssetRecords.h"
 #include "engine/platform/ImageResidency.h"
-#include "engine/renderer/ShaderProgram.h"
+#include "engine/platform/ShaderProgram.h"
 
 #include <future>
 #include <map>

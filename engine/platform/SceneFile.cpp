@@ -7,12 +7,12 @@
 #include "engine/core/Json.h"
 #include "engine/core/LoadingPlace.h"
 #include "engine/core/sBehaviourSystem.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/EditorHierarchy.h"
 #include "engine/platform/EditorState.h"
 #include "engine/platform/PrefabFile.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/platform/native/Platform.h"
-#include "engine/systems/sIdentifierSystem.h"
 
 namespace
 {

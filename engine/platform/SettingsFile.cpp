@@ -5,9 +5,11 @@
 #include "engine/core/Json.h"
 #include "engine/platform/SettingsEntries.h"
 #include "engine/platform/SettingsReading.h"
-#include "engine/platform/WindowState.h"
+#include "engine/platform/native/WindowState.h"
+#include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/platform/native/FileReplace.h"
 #include "engine/platform/native/Folders.h"
+#include "engine/platform/native/GameFolder.h"
 #include "engine/platform/sInputSystem.h"
 #include "engine/platform/sSoundSystem.h"
 

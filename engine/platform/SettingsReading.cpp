@@ -2,7 +2,7 @@
 
 #include "engine/core/Coordinator.h"
 #include "engine/platform/WindowFit.h"
-#include "engine/platform/WindowState.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/platform/native/GameFolder.h"
 #include "engine/platform/sInputSystem.h"

@@ -1,11 +1,11 @@
 #include "engine/platform/sInputSystem.h"
 
+#include "engine/components/CameraView.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/platform/WindowState.h"
 #include "engine/platform/native/Platform.h"
-#include "engine/renderer/CameraView.h"
+#include "engine/platform/native/WindowState.h"
 
 #include <algorithm>
 #include <cmath>

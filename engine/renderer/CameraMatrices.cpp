@@ -1,5 +1,5 @@
 #include "engine/renderer/CameraMatrices.h"
-#include "engine/renderer/CameraView.h"
+#include "engine/components/CameraView.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/components/Matrix2.h"
-#include "engine/components/Matrix3.h"
-#include "engine/components/Vector2.h"
+#include "engine/core/Matrix2.h"
+#include "engine/core/Matrix3.h"
+#include "engine/core/Vector2.h"
 
 // What the renderer derives from the camera each frame and stores in the Coordinator.
 struct CameraMatrices

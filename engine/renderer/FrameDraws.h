@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/components/Matrix3.h"
-#include "engine/components/Vector2.h"
+#include "engine/core/Matrix3.h"
+#include "engine/core/Vector2.h"
 #include "engine/renderer/DrawPass.h"
 #include "engine/renderer/DrawRun.h"
 

@@ -3,7 +3,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/renderer/BufferUpload.h"
-#include "engine/renderer/CameraView.h"
+#include "engine/components/CameraView.h"
 #include "engine/renderer/TaggedEntities.h"
 #include "engine/renderer/sLightingSystem.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/components/Matrix3.h"
+#include "engine/core/Matrix3.h"
 #include "engine/renderer/LightSets.h"
 
 // The lattice of world points where lit world draws take their light, for one camera and viewport:

@@ -2,7 +2,7 @@
 #include "engine/renderer/DrawRun.h"
 #include "engine/renderer/LightLattice.h"
 #include "engine/renderer/RendererUniforms.h"
-#include "engine/renderer/ShaderProgram.h"
+#include "engine/platform/ShaderProgram.h"
 
 #include <array>
 #include <cstdint>

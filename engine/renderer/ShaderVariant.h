@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/renderer/ShaderProgram.h"
+#include "engine/platform/ShaderProgram.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/components/Matrix3.h"
+#include "engine/core/Matrix3.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "engine/renderer/TaggedEntities.h"
-#include "engine/components/Identifier.h"
 #include "engine/core/Coordinator.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
 
 void CollectTaggedEntities(Coordinator& coordinator, const std::string& tag, std::vector<Entity>& out)
 {

@@ -1,6 +1,6 @@
 #include "engine/renderer/sFontSystem.h"
+#include "engine/components/CameraView.h"
 #include "engine/core/Coordinator.h"
-#include "engine/renderer/CameraView.h"
 
 void sFontSystem::Update(Coordinator& coordinator)
 {

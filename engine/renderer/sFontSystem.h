@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/components/Vector2.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/sSystemBase.h"
 
 // Computes, once per frame, the two orthographic projections that text is drawn with: one over

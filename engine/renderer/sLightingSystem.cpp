@@ -1,11 +1,11 @@
 #include "engine/renderer/sLightingSystem.h"
+#include "engine/components/CameraView.h"
 #include "engine/components/Lighting.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/renderer/CameraView.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/renderer/TaggedEntities.h"
-#include "engine/systems/sIdentifierSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "engine/renderer/sRendererSystem.h"
-#include "engine/components/Identifier.h"
+#include "engine/core/Identifier.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/EntityAtWork.h"
 #include "engine/core/GameRandom.h"
-#include "engine/platform/WindowState.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/platform/native/FrameHeap.h"
 #include "engine/renderer/CameraMatrices.h"
-#include "engine/renderer/CameraView.h"
+#include "engine/components/CameraView.h"
 #include "engine/renderer/sFontSystem.h"
 
 #include <GL/glew.h>

@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/components/Vector2.h"
+#include "engine/core/ScreenFit.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/sSystemBase.h"
 #include "engine/renderer/CoveredParts.h"
 #include "engine/renderer/DrawPass.h"

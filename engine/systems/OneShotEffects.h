@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/core/Vector2.h"
 
 class Coordinator;
 

@@ -1,6 +1,6 @@
 #include "engine/systems/TagFilter.h"
-#include "engine/components/Identifier.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 
 std::vector<Entity> FilterEntitiesByTag(Coordinator& coordinator, const std::vector<Entity>& entities,
                                         const std::string& tag)

@@ -1,7 +1,8 @@
 #include "engine/systems/sAnimationSystem.h"
 #include "engine/components/Animation.h"
-#include "engine/components/Identifier.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
+#include "engine/platform/ResourceManager.h"
 
 void sAnimationSystem::Update(Coordinator& coordinator)
 {

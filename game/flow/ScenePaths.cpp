@@ -1,7 +1,7 @@
 #include "game/flow/ScenePaths.h"
 
 #include "engine/core/Coordinator.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "game/flow/bTransitionScreen.h"
 
 namespace

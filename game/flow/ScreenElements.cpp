@@ -1,9 +1,9 @@
 #include "game/flow/ScreenElements.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
 #include "engine/core/CommaList.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
 
 void MoveByHand(Transform& transform, Vector2 position)
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/components/Vector2.h"
+#include "engine/core/Vector2.h"
 
 // Where the transition doors stand, worked out when a door motion begins and used while it runs
 // (one set for the process). k is the view height over 1080.

@@ -2,8 +2,8 @@
 
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
 #include "game/flow/bFontBehaviour.h"
 
 #include <cstddef>

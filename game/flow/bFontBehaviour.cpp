@@ -1,9 +1,9 @@
 #include "game/flow/bFontBehaviour.h"
 
+#include "engine/components/CameraView.h"
 #include "engine/components/Font.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
-#include "engine/renderer/CameraView.h"
 #include "engine/renderer/sFontSystem.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/definitions/NameTableJson.h"

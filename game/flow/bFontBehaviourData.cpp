@@ -1,8 +1,8 @@
 #include "game/flow/bFontBehaviour.h"
 
 #include "engine/components/Font.h"
-#include "engine/components/Identifier.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/TextFlash.h"
 #include "game/flow/bGameLogic.h"

@@ -1,11 +1,11 @@
-#include "game/flow/bHUD.h"
 #include "engine/components/Font.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bFontBehaviour.h"
+#include "game/flow/bHUD.h"
 #include "game/flow/bImageBehaviour.h"
 
 namespace

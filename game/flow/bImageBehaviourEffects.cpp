@@ -1,9 +1,9 @@
 #include "game/flow/bImageBehaviour.h"
 
+#include "engine/components/CameraView.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/renderer/CameraView.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bUIButtonBehaviour.h"

@@ -1,11 +1,11 @@
 #include "game/flow/bLevelSelect.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bImageBehaviour.h"
 

@@ -1,10 +1,10 @@
 #include "game/flow/bLogoDisplay.h"
 
+#include "engine/components/CameraView.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
 #include "engine/platform/PrefabFile.h"
-#include "engine/renderer/CameraView.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bCameraBehaviour.h"
 

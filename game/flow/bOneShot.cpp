@@ -1,8 +1,8 @@
 #include "game/flow/bOneShot.h"
 
 #include "engine/components/Animation.h"
-#include "engine/components/Identifier.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 #include "engine/renderer/sLightingSystem.h"
 
 namespace

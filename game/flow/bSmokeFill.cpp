@@ -1,9 +1,9 @@
 #include "game/flow/bSmokeFill.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
 #include "engine/platform/PrefabFile.h"
 #include "game/flow/ScreenElements.h"

@@ -2,13 +2,14 @@
 
 #include "engine/collision/ColliderPlacement.h"
 #include "engine/collision/sPhysicsCollision.h"
+#include "engine/components/CameraView.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/renderer/CameraView.h"
+#include "engine/renderer/RendererTexture.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/definitions/NameTableJson.h"
 #include "game/flow/NameTableCombo.h"
@@ -108,7 +109,7 @@ void bUIButtonBehaviour::UpdateShown(Coordinator& coordinator)
         if (HoverTimer > 0.0f)
             HoverTimer -= coordinator.DeltaTime;
         else
-            renderer->SetTexture(coordinator, NonHoverTexture);
+            SetRendererTexture(coordinator, *renderer, NonHoverTexture);
     }
     Follow(coordinator);
     // Re-arming resets the timer; a click does not.
@@ -135,7 +136,7 @@ void bUIButtonBehaviour::UpdateHidden(Coordinator& coordinator)
         {
             Renderer* renderer = coordinator.GetComponent<Renderer>(entity);
             if (renderer != nullptr && !NonHoverTexture.empty() && renderer->textureName != NonHoverTexture)
-                renderer->SetTexture(coordinator, NonHoverTexture);
+                SetRendererTexture(coordinator, *renderer, NonHoverTexture);
             if (IsInSystem<sRendererSystem>(coordinator, entity))
                 coordinator.RemoveEntityFromSystem<sRendererSystem>(entity);
         }
@@ -217,7 +218,7 @@ void bUIButtonBehaviour::OnHover(Coordinator& coordinator)
         return;
     Renderer* renderer = coordinator.GetComponent<Renderer>(entity);
     if (!IsInvisible && renderer != nullptr && !HoverTexture.empty() && renderer->textureName != HoverTexture)
-        renderer->SetTexture(coordinator, HoverTexture);
+        SetRendererTexture(coordinator, *renderer, HoverTexture);
     const int left = coordinator.GetKeyState(LeftMouseButton);
     if (left == KeyCompleted && ClickArmed && !SceneTargetWaits(coordinator))
     {
@@ -245,7 +246,7 @@ void bUIButtonBehaviour::RefreshAvailability(Coordinator& coordinator)
     if (IsInvisible || !ActionUnavailable(coordinator))
         return;
     if (Renderer* renderer = coordinator.GetComponent<Renderer>(entity))
-        renderer->SetTexture(coordinator, UnavailableTexture);
+        SetRendererTexture(coordinator, *renderer, UnavailableTexture);
 }
 
 bool bUIButtonBehaviour::ActionUnavailable(Coordinator& coordinator)

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/IBehaviour.h"
 #include "engine/core/IInspector.h"
 #include "engine/core/ISerializable.h"
+#include "engine/core/Vector2.h"
 #include "game/definitions/ButtonActions.h"
 #include "game/definitions/GameStates.h"
 #include "game/definitions/ImageEffects.h"

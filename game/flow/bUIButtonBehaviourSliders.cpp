@@ -1,17 +1,18 @@
 #include "game/flow/bUIButtonBehaviour.h"
 
+#include "engine/collision/sUIButtonSystem.h"
+#include "engine/components/CameraView.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
-#include "engine/collision/sUIButtonSystem.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/ScreenElementPlace.h"
 #include "engine/platform/SettingsFile.h"
 #include "engine/platform/Window.h"
-#include "engine/platform/WindowState.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/platform/sInputSystem.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/renderer/CameraView.h"
-#include "engine/renderer/ScreenElementPlace.h"
+#include "engine/renderer/RendererTexture.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bImageBehaviour.h"
 
@@ -159,7 +160,7 @@ void ShowTexture(Coordinator& coordinator, Entity entity, const std::string& tex
         return;
     Renderer* renderer = coordinator.GetComponent<Renderer>(entity);
     if (renderer != nullptr && renderer->textureName != texture)
-        renderer->SetTexture(coordinator, texture);
+        SetRendererTexture(coordinator, *renderer, texture);
 }
 }
 

@@ -3,7 +3,7 @@
 #include "engine/collision/GridSpec.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "game/squad/VectorHelpers.h"
 #include "game/squad/bUniqueGrid.h"
 

@@ -1,11 +1,11 @@
 #include "game/squad/LineOfSight.h"
 #include "engine/collision/CollisionQueries.h"
 #include "engine/collision/GridSpec.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/IBehaviour.h"
+#include "engine/core/Identifier.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/components/Vector2.h"
+#include "engine/core/Vector2.h"
 
 // v / |v|, the length taken in double precision. A vector without a direction (zero length, or
 // a length that is not a finite number) gives (0, 0): pushing along it adds no force and turning

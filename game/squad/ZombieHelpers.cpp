@@ -1,10 +1,10 @@
 #include "game/squad/ZombieHelpers.h"
 
 #include "engine/components/Animation.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"
 #include "game/squad/bPlayerBehaviour.h"

@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/components/Vector2.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/IBehaviour.h"
 #include "engine/core/IInspector.h"
+#include "engine/core/Vector2.h"
 
 // Abstract base of every behaviour with health (soldiers, zombies, destructible targets).
 // Attackers reach a victim through this class without knowing its concrete kind. A character is

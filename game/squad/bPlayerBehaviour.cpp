@@ -2,14 +2,14 @@
 // bPlayerBehaviourMove.cpp, bPlayerBehaviourSight.cpp, bPlayerBehaviourWeapon.cpp and
 // bPlayerBehaviourContacts.cpp.
 #include "game/squad/bPlayerBehaviour.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/Lighting.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/PrefabFile.h"
-#include "engine/systems/sIdentifierSystem.h"
 #include "game/definitions/NameTableJson.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bHUD.h"

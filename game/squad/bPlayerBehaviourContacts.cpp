@@ -1,14 +1,13 @@
 // The soldier and the world around it: the off-screen marker, pickups seen and taken, doors in
 // reach and breached, other soldiers bumped into, and the selection marker.
-#include "game/squad/bPlayerBehaviour.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/PrefabFile.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
 #include "game/flow/DoorButtonPool.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bDoorBehaviour.h"
@@ -17,6 +16,7 @@
 #include "game/flow/bTutorialLogic.h"
 #include "game/squad/SoldierSharedState.h"
 #include "game/squad/VectorHelpers.h"
+#include "game/squad/bPlayerBehaviour.h"
 
 namespace
 {

@@ -1,23 +1,23 @@
 // Damage to a soldier and its death: the red flash on the soldier and its HUD panel, the body
 // left behind, the supplies dropped, and the news passed to the HUD and the level rules.
-#include "game/squad/bPlayerBehaviour.h"
+#include "engine/collision/sPhysicsCollision.h"
 #include "engine/components/Animation.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/GameRandom.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
+#include "engine/movement/sPhysicsMovement.h"
 #include "engine/platform/PrefabFile.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
-#include "engine/collision/sPhysicsCollision.h"
-#include "engine/movement/sPhysicsMovement.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"
 #include "game/flow/bHUD.h"
 #include "game/flow/bTutorialLogic.h"
 #include "game/squad/EntityPlacement.h"
 #include "game/squad/SoldierSharedState.h"
+#include "game/squad/bPlayerBehaviour.h"
 
 #include <algorithm>
 

@@ -1,13 +1,12 @@
 // The soldier's orders and movement: straight runs and grid paths, following a path cell by
 // cell, stopping, and the return of a soldier that left the level.
-#include "game/squad/bPlayerBehaviour.h"
-#include "engine/components/Identifier.h"
+#include "engine/collision/GridSpec.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/collision/GridSpec.h"
+#include "engine/core/Identifier.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bHUD.h"
 #include "game/flow/bTutorialLogic.h"
@@ -15,6 +14,7 @@
 #include "game/squad/GridPaths.h"
 #include "game/squad/LineOfSight.h"
 #include "game/squad/VectorHelpers.h"
+#include "game/squad/bPlayerBehaviour.h"
 #include "game/squad/bUniqueGrid.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 // What the soldier sees: the sight scan, the line of sight through glass, the danger icons of
 // characters seen only through glass, and the choice of a target.
-#include "game/squad/bPlayerBehaviour.h"
-#include "engine/components/Identifier.h"
+#include "engine/collision/GridSpec.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/collision/GridSpec.h"
+#include "engine/core/Identifier.h"
 #include "game/flow/bImageBehaviour.h"
 #include "game/squad/LineOfSight.h"
 #include "game/squad/VectorHelpers.h"
+#include "game/squad/bPlayerBehaviour.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/components/Vector2.h"
+#include "engine/collision/EntityBits.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/ISerializable.h"
-#include "engine/platform/audio/VoiceHandle.h"
+#include "engine/core/Vector2.h"
 #include "engine/paths/PathSearch.h"
-#include "engine/collision/EntityBits.h"
+#include "engine/platform/audio/VoiceHandle.h"
 #include "game/squad/PathSearchMemo.h"
 #include "game/squad/bCharacterBehaviour.h"
 

@@ -1,17 +1,17 @@
 // Where the spitting zombie hides: the wall corners of the scene, the search for a spot behind
 // one of them out of every living soldier's sight, and the paths it walks.
-#include "game/squad/bSpitterZombie.h"
-#include "engine/components/Identifier.h"
+#include "engine/collision/GridSpec.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/collision/GridSpec.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
+#include "game/squad/GridPaths.h"
 #include "game/squad/LineOfSight.h"
 #include "game/squad/SpitterSharedState.h"
 #include "game/squad/VectorHelpers.h"
 #include "game/squad/ZombieHelpers.h"
-#include "game/squad/GridPaths.h"
+#include "game/squad/bSpitterZombie.h"
 #include "game/squad/bUniqueGrid.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "engine/renderer/ScreenFit.h"
+#include "engine/core/ScreenFit.h"
 #include "support/ContactRecorder.h"
 #include "support/PhysicsWorld.h"
 #include "support/StandInGame.h"

@@ -1,5 +1,5 @@
-#include "engine/components/Matrix2.h"
-#include "engine/components/Matrix3.h"
+#include "engine/core/Matrix2.h"
+#include "engine/core/Matrix3.h"
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>

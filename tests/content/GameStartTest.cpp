@@ -4,13 +4,13 @@
 
 #include "support/GlTestContext.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/ResourceManager.h"
-#include "engine/platform/WindowState.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/renderer/sRendererSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
 #include "game/flow/bLogoDisplay.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,6 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
-#include "engine/core/GameStartUp.h"
 #include "engine/core/Json.h"
 #include "engine/platform/ImageLoading.h"
 #include "engine/platform/PrefabFile.h"
@@ -10,6 +9,7 @@
 #include "engine/platform/SettingsFile.h"
 #include "engine/platform/SpritesheetFiles.h"
 #include "engine/platform/audio/AudioDecoding.h"
+#include "engine/startup/GameStartUp.h"
 #include "game/flow/GameServices.h"
 #include "support/ScriptedPlatform.h"
 

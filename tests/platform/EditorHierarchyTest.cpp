@@ -1,5 +1,5 @@
-#include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
 #include "engine/platform/EditorHierarchy.h"
 #include "engine/platform/EditorState.h"
 #include "support/CoreWorld.h"

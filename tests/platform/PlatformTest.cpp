@@ -1,6 +1,6 @@
 #include "engine/core/Assert.h"
-#include "engine/platform/WindowState.h"
-#include "engine/platform/native/GlfwPlatform.h"
+#include "engine/platform/GlfwPlatform.h"
+#include "engine/platform/native/WindowState.h"
 #include "support/AssertCapture.h"
 #include "support/ScriptedPlatform.h"
 

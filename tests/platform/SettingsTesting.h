@@ -1,12 +1,12 @@
 #pragma once
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
-#include "engine/core/GameStartUp.h"
 #include "engine/platform/SettingsFile.h"
-#include "engine/platform/WindowState.h"
 #include "engine/platform/native/GameFolder.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/platform/sInputSystem.h"
 #include "engine/platform/sSoundSystem.h"
+#include "engine/startup/GameStartUp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/platform/Window.h"
-#include "engine/platform/WindowState.h"
 #include "engine/platform/native/Platform.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/platform/sInputSystem.h"
 #include "support/CoreWorld.h"
 #include "support/XTestInput.h"

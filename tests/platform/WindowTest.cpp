@@ -1,7 +1,7 @@
 #include "engine/core/Assert.h"
+#include "engine/platform/GlfwPlatform.h"
 #include "engine/platform/Window.h"
-#include "engine/platform/WindowState.h"
-#include "engine/platform/native/GlfwPlatform.h"
+#include "engine/platform/native/WindowState.h"
 #include "support/AssertCapture.h"
 #include "support/SavedVariable.h"
 

@@ -1,7 +1,7 @@
 #include "support/game/FrontEndGame.h"
 #include "support/game/LevelPlayer.h"
 
-#include "engine/components/Identifier.h"
+#include "engine/core/Identifier.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"

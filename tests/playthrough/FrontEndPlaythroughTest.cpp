@@ -1,8 +1,8 @@
-#include "support/game/FrontEndGame.h"
 #include "support/WorldSanity.h"
+#include "support/game/FrontEndGame.h"
 
 #include "engine/components/Renderer.h"
-#include "engine/platform/WindowState.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/platform/sSoundSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bTransitionScreen.h"

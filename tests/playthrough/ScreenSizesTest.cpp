@@ -3,9 +3,9 @@
 #include "support/game/LevelPlayer.h"
 
 #include "engine/collision/sUIButtonSystem.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
-#include "engine/platform/WindowState.h"
+#include "engine/core/Identifier.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/platform/sSoundSystem.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"

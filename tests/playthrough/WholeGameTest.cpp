@@ -1,8 +1,9 @@
+#include "support/SettingsValidity.h"
 #include "support/game/FirstLevelPlay.h"
 #include "support/game/LevelGame.h"
 #include "support/game/LevelPlayer.h"
-#include "support/SettingsValidity.h"
 
+#include "engine/platform/ResourceManager.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bUIButtonBehaviour.h"
 

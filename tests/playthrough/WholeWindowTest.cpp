@@ -2,11 +2,11 @@
 #include "support/game/LevelGame.h"
 #include "support/game/LevelPlayer.h"
 
+#include "engine/components/Renderer.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/IGameServices.h"
-#include "engine/components/Identifier.h"
-#include "engine/components/Renderer.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "game/flow/bGameLogic.h"
 
 #include <GL/glew.h>

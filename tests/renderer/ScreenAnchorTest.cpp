@@ -1,5 +1,5 @@
 #include "engine/core/ScreenAnchoring.h"
-#include "engine/renderer/ScreenFit.h"
+#include "engine/core/ScreenFit.h"
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>

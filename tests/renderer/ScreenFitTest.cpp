@@ -1,4 +1,4 @@
-#include "engine/renderer/ScreenFit.h"
+#include "engine/core/ScreenFit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/components/ComponentRegistration.h"
-#include "engine/components/Identifier.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/sIdentifierSystem.h"
 
 #include <string>
 

@@ -3,14 +3,14 @@
 #include "engine/collision/sPhysicsCollision.h"
 #include "engine/collision/sUIButtonSystem.h"
 #include "engine/components/ComponentRegistration.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/sBehaviourSystem.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/movement/sPhysicsMovement.h"
-#include "engine/systems/sIdentifierSystem.h"
 
 #include <memory>
 #include <string>

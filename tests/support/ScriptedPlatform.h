@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/native/GlfwPlatform.h"
+#include "engine/platform/GlfwPlatform.h"
 #include "engine/platform/native/Platform.h"
 
 #include <bitset>

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
-#include <vector>
 
 TempWorkingFolder::TempWorkingFolder() : previous(std::filesystem::current_path())
 {

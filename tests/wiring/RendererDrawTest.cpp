@@ -1,13 +1,13 @@
 // The renderer drawing real frames into a small offscreen target: pixel probes for placement,
 // layers, blending, camera-bound interface, text, tiling, spritesheet frames, lights and walls,
 // and for the state cache, culling and fill share.
-#include "support/GlTestContext.h"
-#include "support/game/GameWorlds.h"
-#include "support/TempWorkingFolder.h"
 #include "support/DrawingAssets.h"
+#include "support/GlTestContext.h"
+#include "support/TempWorkingFolder.h"
+#include "support/game/GameWorlds.h"
 
 #include "engine/core/GameRandom.h"
-#include "engine/platform/WindowState.h"
+#include "engine/platform/native/WindowState.h"
 #include "game/flow/bFontBehaviour.h"
 #include "game/flow/bImageBehaviour.h"
 

@@ -14,7 +14,6 @@
 #include <exception>
 #include <mutex>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>

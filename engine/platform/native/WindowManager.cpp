@@ -1,6 +1,6 @@
 #include "engine/platform/native/WindowManager.h"
 
-#include "engine/platform/WindowState.h"
+#include "engine/platform/native/WindowState.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>

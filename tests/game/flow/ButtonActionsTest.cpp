@@ -1,10 +1,11 @@
 #include "ScreenElementTesting.h"
-#include "support/game/FrontEndGame.h"
 #include "support/SoundProbe.h"
+#include "support/game/FrontEndGame.h"
 
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
-#include "engine/platform/WindowState.h"
+#include "engine/platform/ResourceManager.h"
+#include "engine/platform/native/WindowState.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bCameraBehaviour.h"
 #include "game/flow/bGameLogic.h"

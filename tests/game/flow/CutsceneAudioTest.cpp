@@ -1,6 +1,7 @@
 #include "support/game/FrontEndGame.h"
 #include "support/game/SquadGame.h"
 
+#include "engine/platform/ResourceManager.h"
 #include "engine/platform/sSoundSystem.h"
 #include "game/flow/bCutsceneAudio.h"
 

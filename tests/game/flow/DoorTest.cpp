@@ -1,10 +1,10 @@
-#include "support/game/FlowFixtureGame.h"
 #include "support/SoundProbe.h"
 #include "support/WorldSanity.h"
+#include "support/game/FlowFixtureGame.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/components/Lighting.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
 #include "engine/platform/sSoundSystem.h"
 #include "game/flow/DoorButtonPool.h"
 #include "game/flow/PublishedInstances.h"

@@ -1,8 +1,8 @@
 #include "support/game/HudGame.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"

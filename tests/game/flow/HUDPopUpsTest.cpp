@@ -2,9 +2,9 @@
 #include "support/game/HudGame.h"
 
 #include "engine/components/Font.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bFontBehaviour.h"
 #include "game/flow/bHUD.h"

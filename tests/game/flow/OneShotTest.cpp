@@ -1,12 +1,12 @@
 #include "support/game/FlowFixtureGame.h"
 
 #include "engine/components/Animation.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/Lighting.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/renderer/sLightingSystem.h"
 #include "engine/systems/OneShotEffects.h"
-#include "engine/systems/sIdentifierSystem.h"
 #include "game/flow/bOneShot.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
-#include "engine/platform/WindowState.h"
 #include "engine/platform/audio/AudioGroup.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/platform/sInputSystem.h"
 #include "engine/platform/sSoundSystem.h"
 #include "game/flow/bUIButtonBehaviour.h"

@@ -1,10 +1,10 @@
 #include "support/AssertCapture.h"
+#include "support/WorldSanity.h"
 #include "support/game/FlowFixtureGame.h"
 #include "support/game/SquadGame.h"
-#include "support/WorldSanity.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "game/flow/bCameraBehaviour.h"

@@ -1,9 +1,9 @@
+#include "support/WorldSanity.h"
 #include "support/game/SquadGame.h"
 #include "support/game/TestCharacter.h"
-#include "support/WorldSanity.h"
 
 #include "engine/components/Transform.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "game/flow/bImageBehaviour.h"
 #include "game/squad/EntityPlacement.h"
 

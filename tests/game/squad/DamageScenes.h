@@ -1,14 +1,15 @@
 #pragma once
+#include "support/WorldSanity.h"
 #include "support/game/SquadGame.h"
 #include "support/game/TestCharacter.h"
 #include "support/game/TestGame.h"
-#include "support/WorldSanity.h"
 
-#include "engine/components/Identifier.h"
-#include "engine/core/sBehaviourSystem.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sBehaviourSystem.h"
+#include "engine/core/sIdentifierSystem.h"
+#include "engine/platform/ResourceManager.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
 
 #include <gtest/gtest.h>
 

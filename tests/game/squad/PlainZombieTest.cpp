@@ -1,13 +1,13 @@
 #include "support/SoundProbe.h"
+#include "support/WorldSanity.h"
 #include "support/game/SquadGame.h"
 #include "support/game/TestCharacter.h"
-#include "support/WorldSanity.h"
 
 #include "engine/components/Animation.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
 #include "game/squad/EntityPlacement.h"
 #include "game/squad/bZombieBehaviour.h"
 

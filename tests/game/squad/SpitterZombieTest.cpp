@@ -1,11 +1,11 @@
 #include "support/SoundProbe.h"
-#include "support/game/SquadGame.h"
 #include "support/WorldSanity.h"
+#include "support/game/SquadGame.h"
 
 #include "engine/components/Animation.h"
-#include "engine/components/Identifier.h"
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
 #include "game/flow/bImageBehaviour.h"
 #include "game/squad/EntityPlacement.h"
 #include "game/squad/SpitterSharedState.h"

@@ -1,13 +1,13 @@
 #pragma once
+#include "support/WorldSanity.h"
 #include "support/game/SquadControlGame.h"
 #include "support/game/TestGame.h"
-#include "support/WorldSanity.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/sSoundSystem.h"
 #include "engine/renderer/sRendererSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
 #include "game/squad/bGameController.h"
 #include "game/squad/bPlayerBehaviour.h"
 

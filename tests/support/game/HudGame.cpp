@@ -2,8 +2,9 @@
 #include "support/game/LevelRulesStandIn.h"
 #include "support/game/SquadGame.h"
 
-#include "engine/components/Identifier.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/sBehaviourSystem.h"
+#include "engine/platform/ResourceManager.h"
 
 namespace
 {

@@ -1,5 +1,6 @@
 #include "support/game/LevelGame.h"
 
+#include "engine/platform/ResourceManager.h"
 #include "game/flow/PublishedInstances.h"
 
 

@@ -1,9 +1,9 @@
 #include "support/game/LevelPlayer.h"
 #include "support/game/PathMap.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/components/Transform.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bCameraBehaviour.h"
 #include "game/flow/bDoorBehaviour.h"

@@ -2,7 +2,7 @@
 #include "support/game/PathMap.h"
 #include "support/game/TestGame.h"
 
-#include "engine/components/Vector2.h"
+#include "engine/core/Vector2.h"
 #include "game/definitions/GameStates.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/components/Identifier.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"
 

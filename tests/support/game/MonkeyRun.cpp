@@ -1,11 +1,12 @@
 #include "support/game/MonkeyRun.h"
-#include "support/game/FrontEndGame.h"
-#include "support/game/MonkeyPlayer.h"
 #include "support/SettingsValidity.h"
 #include "support/WorldSanity.h"
+#include "support/game/FrontEndGame.h"
+#include "support/game/MonkeyPlayer.h"
 
 #include "engine/core/Assert.h"
-#include "engine/platform/WindowState.h"
+#include "engine/platform/ResourceManager.h"
+#include "engine/platform/native/WindowState.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/components/Vector2.h"
+#include "engine/core/Vector2.h"
 
 #include <vector>
 

@@ -1,19 +1,19 @@
 #include "support/game/TestGame.h"
 #include "support/GlTestContext.h"
 
-#include "engine/core/GameStartUp.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/PrefabFile.h"
 #include "engine/platform/SettingsFile.h"
-#include "engine/platform/WindowState.h"
+#include "engine/platform/native/WindowState.h"
 #include "engine/platform/sInputSystem.h"
 #include "engine/platform/sSoundSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/startup/GameStartUp.h"
 #include "game/flow/GameProcessState.h"
 
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
-#include "engine/renderer/ScreenElementPlace.h"
-#include "engine/renderer/ScreenFit.h"
+#include "engine/core/ScreenElementPlace.h"
+#include "engine/core/ScreenFit.h"
 #include "game/flow/GameServices.h"
 
 #include <GL/glew.h>

@@ -1,10 +1,10 @@
 #include "support/game/content/ContentData.h"
 
-#include "engine/components/Identifier.h"
 #include "engine/core/Assert.h"
-#include "engine/core/GameStartUp.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
 #include "engine/platform/SceneFile.h"
+#include "engine/startup/GameStartUp.h"
 #include "game/flow/GameServices.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,10 @@
 #include "support/game/content/WorkingDirectory.h"
 
 #include "engine/core/Coordinator.h"
-#include "engine/core/GameStartUp.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/platform/AssetScan.h"
+#include "engine/platform/ResourceManager.h"
+#include "engine/startup/GameStartUp.h"
 #include "game/flow/GameServices.h"
 
 namespace

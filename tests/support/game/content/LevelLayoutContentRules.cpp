@@ -1,16 +1,16 @@
 #include "support/game/content/LevelLayoutContentRules.h"
 #include "support/game/PathMap.h"
 
-#include "engine/components/Identifier.h"
+#include "engine/collision/GridSpec.h"
 #include "engine/components/PhysicsCollision.h"
 #include "engine/components/Transform.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
 #include "engine/platform/AssetScan.h"
-#include "engine/collision/GridSpec.h"
 #include "game/squad/bPlayerBehaviour.h"
 #include "game/squad/bUniqueGrid.h"
-#include "support/game/content/WorkingDirectory.h"
 #include "support/game/content/EngineContentRules.h"
+#include "support/game/content/WorkingDirectory.h"
 
 #include <algorithm>
 #include <cctype>

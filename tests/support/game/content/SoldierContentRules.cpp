@@ -3,7 +3,7 @@
 
 #include "engine/collision/GridSpec.h"
 #include "engine/components/Animation.h"
-#include "engine/components/Identifier.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
 #include "game/squad/bUniqueGrid.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/WindowState.h"
+#include "engine/platform/native/WindowState.h"
 
 void WindowState::Reset()
 {

@@ -1,4 +1,4 @@
-#include "engine/components/Identifier.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/CommaList.h"
 #include "engine/core/Json.h"
 

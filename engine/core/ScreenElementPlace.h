@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/renderer/ScreenFit.h"
+#include "engine/core/ScreenFit.h"
 
 class Coordinator;
 class IBehaviour;

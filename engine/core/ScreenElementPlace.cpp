@@ -1,9 +1,9 @@
-#include "engine/renderer/ScreenElementPlace.h"
-#include "engine/components/Identifier.h"
+#include "engine/core/ScreenElementPlace.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/IBehaviour.h"
+#include "engine/core/Identifier.h"
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/systems/sIdentifierSystem.h"
+#include "engine/core/sIdentifierSystem.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "engine/renderer/ShaderProgram.h"
+#include "engine/platform/ShaderProgram.h"
 #include "engine/core/Assert.h"
 #include "engine/platform/native/GameFolder.h"
 

@@ -1,6 +1,6 @@
-#include "engine/systems/sIdentifierSystem.h"
-#include "engine/components/Identifier.h"
+#include "engine/core/sIdentifierSystem.h"
 #include "engine/core/Coordinator.h"
+#include "engine/core/Identifier.h"
 
 #include <deque>
 

@@ -1,10 +1,10 @@
-#include "engine/platform/native/GlfwPlatform.h"
+#include "engine/platform/GlfwPlatform.h"
 
 #include "engine/platform/Window.h"
-#include "engine/platform/WindowState.h"
 #include "engine/platform/native/MessageBox.h"
 #include "engine/platform/native/PressLatch.h"
 #include "engine/platform/native/VirtualKeyMap.h"
+#include "engine/platform/native/WindowState.h"
 
 #include <GLFW/glfw3.h>
 #include <cmath>

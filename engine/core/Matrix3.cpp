@@ -1,4 +1,4 @@
-#include "engine/components/Matrix3.h"
+#include "engine/core/Matrix3.h"
 
 Matrix3 Matrix3Multiply(const Matrix3& a, const Matrix3& b)
 {

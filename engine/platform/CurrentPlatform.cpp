@@ -1,6 +1,6 @@
 #include "engine/platform/native/Platform.h"
 
-#include "engine/platform/native/GlfwPlatform.h"
+#include "engine/platform/GlfwPlatform.h"
 
 static std::unique_ptr<Platform>& PlatformSlot()
 {

@@ -1,4 +1,4 @@
-#include "engine/renderer/CameraView.h"
+#include "engine/components/CameraView.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 

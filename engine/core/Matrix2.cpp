@@ -1,4 +1,4 @@
-#include "engine/components/Matrix2.h"
+#include "engine/core/Matrix2.h"
 #include "engine/core/Assert.h"
 
 static void CheckColumnIndex(int index)

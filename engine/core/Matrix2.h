@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/components/Vector2.h"
+#include "engine/core/Vector2.h"
 
 // 2 by 2 float matrix, column-major: m0 = r0c0, m1 = r1c0, m2 = r0c1, m3 = r1c1.
 struct Matrix2

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// The engine's folders include one way. The engineers' map (docs/ARCHITECTURE.md) lists, under
+// "What each engine folder may include", every engine folder followed by the folders its files
+// may include; these tests read that list and hold every include of the engine to it.
+
+namespace
+{
+const std::string ListHeading = "### What each engine folder may include";
+
+// Folder -> the folders it may include. Folders are written "engine/core/" (with the slash).
+using IncludeRules = std::map<std::string, std::set<std::string>>;
+
+// One include of the engine: the file, its line, and the engine file it names.
+struct Include
+{
+    std::string file;
+    int line = 0;
+    std::string target;
+};
+
+std::string AsFolder(std::string path)
+{
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+// The first fenced block after the heading: each line names a folder, then the folders it may
+// include; words that are not engine folders ("nothing") are read past.
+IncludeRules ReadIncludeRules(const std::string& markdown, std::string& error)
+{
+    IncludeRules rules;
+    const std::size_t heading = markdown.find(ListHeading);
+    if (heading == std::string::npos)
+    {
+        error = "no heading \"" + ListHeading + "\"";
+        return rules;
+    }
+    std::istringstream lines(markdown.substr(heading + ListHeading.size()));
+    std::string line;
+    bool fenced = false;
+    while (std::getline(lines, line))
+    {
+        if (line.rfind("```", 0) == 0)
+        {
+            if (fenced)
+                return rules;
+            fenced = true;
+            continue;
+        }
+        if (!fenced)
+        {
+            if (line.rfind("#", 0) == 0)
+                break;
+            continue;
+        }
+        std::istringstream words(line);
+        std::string word;
+        std::string folder;
+        while (words >> word)
+        {
+            if (word.rfind("engine/", 0) != 0)
+                continue;
+            if (folder.empty())
+            {
+                folder = AsFolder(word);
+                if (rules.count(folder) != 0)
+                {
+                    error = folder + " is listed twice";
+                    return {};
+                }
+                rules[folder];
+            }
+            else
+                rules[folder].insert(AsFolder(word));
+        }
+    }
+    error = fenced ? "the list's block is not closed" : "no list in a ``` block after the heading";
+    return {};
+}
+
+// The listed folder a file of the engine lies in: the longest that holds it ("" for none).
+std::string FolderOf(const std::string& file, const IncludeRules& rules)
+{
+    std::string best;
+    for (const auto& [folder, allowed] : rules)
+        if (file.rfind(folder, 0) == 0 && folder.size() > best.size())
+            best = folder;
+    return best;
+}
+
+// Every fault of the includes against the rules, one line each: a folder allowed to include one
+// the map does not list, a file in no listed folder, an include the map does not allow, two
+// folders that include each other, and a cycle among the allowed includes themselves.
+std::vector<std::string> CheckIncludes(const IncludeRules& rules, const std::vector<std::string>& files,
+                                       const std::vector<Include>& includes)
+{
+    std::vector<std::string> faults;
+    for (const auto& [folder, allowed] : rules)
+        for (const std::string& other : allowed)
+            if (rules.count(other) == 0)
+                faults.push_back(folder + " may include " + other + ", which the list does not name");
+
+    for (const std::string& file : files)
+        if (FolderOf(file, rules).empty())
+            faults.push_back(file + " lies in no folder the list names");
+
+    std::set<std::pair<std::string, std::string>> used;
+    for (const Include& include : includes)
+    {
+        const std::string from = FolderOf(include.file, rules);
+        const std::string to = FolderOf(include.target, rules);
+        if (from.empty() || to.empty() || from == to)
+            continue;
+        used.insert({from, to});
+        if (rules.at(from).count(to) == 0)
+            faults.push_back(include.file + ":" + std::to_string(include.line) + " includes " + include.target + " (" +
+                             from + " may not include " + to + ")");
+    }
+    for (const auto& [from, to] : used)
+        if (from < to && used.count({to, from}) != 0)
+            faults.push_back(from + " and " + to + " include each other");
+
+    // A walk over the allowed includes that comes back to a folder on its own path is a cycle.
+    std::map<std::string, int> state; // 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+        state[folder] = 1;
+        path.push_back(folder);
+        for (const std::string& next : rules.at(folder))
+        {
+            if (rules.count(next) == 0)
+                continue;
+            if (state[next] == 1)
+            {
+                std::string cycle;
+                for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it)
+                    cycle += *it + " -> ";
+                faults.push_back("the list allows a cycle: " + cycle + next);
+            }
+            else if (state[next] == 0)
+                visit(next);
+        }
+        path.pop_back();
+        state[folder] = 2;
+    };
+    for (const auto& [folder, allowed] : rules)
+        if (state[folder] == 0)
+            visit(folder);
+    return faults;
+}
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every source file of the engine (relative to the root) and every include of it that names an
+// engine file, written from the root ("engine/...") or from the including file's folder.
+void ReadEngine(const fs::path& root, std::vector<std::string>& files, std::vector<Include>& includes)
+{
+    const std::regex includeLine(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / "engine"))
+    {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+            continue;
+        const std::string file = fs::relative(entry.path(), root).generic_string();
+        files.push_back(file);
+        std::ifstream in(entry.path());
+        std::string line;
+        std::smatch match;
+        for (int number = 1; std::getline(in, line); ++number)
+        {
+            if (!std::regex_search(line, match, includeLine))
+                continue;
+            std::string target = match[1].str();
+            if (target.rfind("engine/", 0) != 0)
+            {
+                const fs::path beside = (fs::path(file).parent_path() / target).lexically_normal();
+                if (!fs::exists(root / beside))
+                    continue;
+                target = beside.generic_string();
+            }
+            includes.push_back({file, number, target});
+        }
+    }
+}
+
+std::string Lines(const std::vector<std::string>& faults)
+{
+    std::string list;
+    for (const std::string& fault : faults)
+        list += "\n  " + fault;
+    return list;
+}
+}
+
+TEST(EngineLayers, ReadsTheListUnderItsHeading)
+{
+    const std::string markdown = "## Layers\n"
+                                 "```\nengine/elsewhere/  engine/core/\n```\n" + ListHeading + "\n\n"
+                                 "Each folder, then what it may include:\n\n"
+                                 "```\n"
+                                 "engine/platform/native/   nothing\n"
+                                 "engine/core/              engine/platform/native/\n"
+                                 "engine/renderer           engine/core engine/platform/native/\n"
+                                 "```\n"
+                                 "```\nengine/later/  engine/core/\n```\n";
+    std::string error;
+    const IncludeRules rules = ReadIncludeRules(markdown, error);
+    EXPECT_EQ(error, "");
+    const IncludeRules expected = {{"engine/platform/native/", {}},
+                                   {"engine/core/", {"engine/platform/native/"}},
+                                   {"engine/renderer/", {"engine/core/", "engine/platform/native/"}}};
+    EXPECT_EQ(rules, expected);
+}
+
+TEST(EngineLayers, ASpoiledListIsNamed)
+{
+    const struct
+    {
+        std::string markdown;
+        std::string error;
+    } cases[] = {
+        {"## Layers\n```\nengine/core/\n```\n", "no heading \"" + ListHeading + "\""},
+        {ListHeading + "\nno block\n## Next\n```\nengine/core/\n```\n", "no list in a ``` block after the heading"},
+        {ListHeading + "\n```\nengine/core/\n", "the list's block is not closed"},
+        {ListHeading + "\n```\nengine/core/\nengine/core  engine/paths/\n```\n", "engine/core/ is listed twice"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string error;
+        EXPECT_TRUE(ReadIncludeRules(c.markdown, error).empty()) << c.markdown;
+        EXPECT_EQ(error, c.error) << c.markdown;
+    }
+}
+
+TEST(EngineLayers, FindsEveryKindOfFault)
+{
+    const IncludeRules rules = {{"engine/core/", {"engine/platform/native/"}},
+                                {"engine/platform/", {"engine/core/", "engine/platform/native/"}},
+                                {"engine/platform/native/", {}},
+                                {"engine/renderer/", {"engine/core/", "engine/platform/"}}};
+    const std::vector<std::string> files = {"engine/core/Coordinator.h", "engine/platform/Window.cpp",
+                                            "engine/platform/native/Platform.h", "engine/renderer/Draw.cpp"};
+    const struct
+    {
+        std::string name;
+        IncludeRules rules;
+        std::vector<std::string> files;
+        std::vector<Include> includes;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"allowed includes, the longest folder counts",
+         rules,
+         files,
+         {{"engine/platform/Window.cpp", 3, "engine/platform/native/Platform.h"},
+          {"engine/renderer/Draw.cpp", 4, "engine/platform/Window.h"},
+          {"engine/core/Coordinator.h", 5, "engine/core/Json.h"}},
+         {}},
+        {"an include the list does not allow",
+         rules,
+         files,
+         {{"engine/core/Coordinator.h", 7, "engine/renderer/ScreenFit.h"}},
+         {"engine/core/Coordinator.h:7 includes engine/renderer/ScreenFit.h (engine/core/ may not include "
+          "engine/renderer/)"}},
+        {"two folders that include each other",
+         rules,
+         files,
+         {{"engine/platform/native/Platform.h", 2, "engine/platform/Window.h"},
+          {"engine/platform/Window.cpp", 3, "engine/platform/native/Platform.h"}},
+         {"engine/platform/native/Platform.h:2 includes engine/platform/Window.h (engine/platform/native/ may not "
+          "include engine/platform/)",
+          "engine/platform/ and engine/platform/native/ include each other"}},
+        {"a file in no listed folder",
+         rules,
+         {"engine/core/Coordinator.h", "engine/editor/Panel.cpp"},
+         {},
+         {"engine/editor/Panel.cpp lies in no folder the list names"}},
+        {"a list that allows a cycle or names an unlisted folder",
+         {{"engine/core/", {"engine/platform/"}},
+          {"engine/platform/", {"engine/renderer/"}},
+          {"engine/renderer/", {"engine/core/", "engine/editor/"}}},
+         {},
+         {},
+         {"engine/renderer/ may include engine/editor/, which the list does not name",
+          "the list allows a cycle: engine/core/ -> engine/platform/ -> engine/renderer/ -> engine/core/"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckIncludes(c.rules, c.files, c.includes), c.faults) << c.name;
+}
+
+TEST(EngineLayers, EveryEngineIncludeIsOneTheMapAllows)
+{
+    const fs::path root = DUSKVANE_SOURCE_DIR;
+    std::string error;
+    const IncludeRules rules = ReadIncludeRules(ReadFile(root / "docs/ARCHITECTURE.md"), error);
+    ASSERT_EQ(error, "") << "docs/ARCHITECTURE.md";
+    ASSERT_GE(rules.size(), 8u) << "the list names hardly any folders";
+
+    std::vector<std::string> files;
+    std::vector<Include> includes;
+    ReadEngine(root, files, includes);
+    ASSERT_GT(files.size(), 100u) << "the walk found the engine's sources";
+    ASSERT_GT(includes.size(), 300u) << "the walk found the engine's includes";
+
+    const std::vector<std::string> faults = CheckIncludes(rules, files, includes);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults against the map's list of includes:" << Lines(faults);
+}
