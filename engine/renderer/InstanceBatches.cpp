@@ -2,6 +2,8 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
+#include "engine/platform/ResourceManager.h"
+#include "engine/platform/ShaderProgram.h"
 #include "engine/renderer/BufferUpload.h"
 #include "engine/renderer/BuiltInMeshes.h"
 #include "engine/renderer/GlStateCache.h"
