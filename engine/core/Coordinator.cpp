@@ -135,6 +135,9 @@ void Coordinator::HandleFocus()
         }
         return;
     }
+    // Whatever was pressed or held when the window lost the focus is given up.
+    if (!Unfocused)
+        platform.DropPresses();
     Unfocused = true;
     if (FocusMuted)
         return;
@@ -356,8 +359,16 @@ bool Coordinator::GetBehaviour(Entity entity, std::shared_ptr<IBehaviour>& out)
     return BehaviourSystem->GetBehaviour(entity, out);
 }
 
+std::uint64_t Coordinator::PressDrops() const
+{
+    return CurrentPlatform().PressDrops();
+}
+
 int Coordinator::GetKeyState(int keyCode) const
 {
+    // States made before a drop would have a press act again after it.
+    if (KeyStatesDrops != PressDrops())
+        return 0;
     auto it = KeyStates.find(keyCode);
     if (it == KeyStates.end())
         return 0;

@@ -22,7 +22,10 @@ class sInputSystem : public sSystemBase
 public:
     static constexpr const char* ClassName = "sInputSystem";
 
-    // Nothing but the events changes while the game window is not in front.
+    // A drop of the presses (a box was shown, the window lost the focus: Platform::DropPresses)
+    // sets every key state to 0 and the pointer word to 1, so that nothing pressed or held
+    // before it acts again. While the game window is not in front the keys stay dropped and
+    // nothing else but the events changes.
     void Update(Coordinator& coordinator) override;
 
     // Places both cursor points (y up) and the cursor entity. Nothing changes when the cursor
@@ -50,6 +53,7 @@ public:
     bool EdgePanBlocked = false;
 
 private:
+    void DropKeyStates(Coordinator& coordinator);
     void UpdateKeyStates(Coordinator& coordinator);
     void RunCameraControls(Coordinator& coordinator);
     void DragCamera(Coordinator& coordinator, Transform& camera);

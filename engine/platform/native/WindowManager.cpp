@@ -30,3 +30,16 @@ bool WindowManagerRunning()
         XFree(data);
     return running;
 }
+
+bool FocusIsNowhere()
+{
+    if (WindowState::window == nullptr)
+        return false;
+    Display* display = glfwGetX11Display();
+    if (display == nullptr)
+        return false;
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    return focus == None || focus == PointerRoot || focus == DefaultRootWindow(display);
+}
