@@ -68,9 +68,11 @@ void ScriptedPlatform::SetFocused(bool focused)
     windowFocused = focused;
 }
 
-void ScriptedPlatform::ShowMessageBox(const std::string& caption, const std::string& message)
+void ScriptedPlatform::ShowBox(const std::string& caption, const std::string& message)
 {
     messageBoxes.emplace_back(caption, message);
+    if (boxesKeepTheFocus)
+        windowFocused = false;
 }
 
 void ScriptedPlatform::SetKeyDown(int virtualKey, bool down)
