@@ -75,6 +75,8 @@ void Coordinator::StartUp()
     MeasureScreen();
     for (int code : KeyCodes)
         KeyStates.emplace(code, 0);
+    // Presses dropped before the game started are none of its own.
+    KeyStatesDrops = PressDrops();
 }
 
 void Coordinator::MeasureScreen()

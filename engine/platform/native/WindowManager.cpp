@@ -7,11 +7,15 @@
 #include <GLFW/glfw3native.h>
 #include <X11/Xatom.h>
 
+// The game window's X display; null without a window.
+static Display* GameDisplay()
+{
+    return WindowState::window != nullptr ? glfwGetX11Display() : nullptr;
+}
+
 bool WindowManagerRunning()
 {
-    if (WindowState::window == nullptr)
-        return false;
-    Display* display = glfwGetX11Display();
+    Display* display = GameDisplay();
     if (display == nullptr)
         return false;
     // A window manager that follows the desktop conventions names a window of its own on the root.
@@ -33,9 +37,7 @@ bool WindowManagerRunning()
 
 bool FocusIsNowhere()
 {
-    if (WindowState::window == nullptr)
-        return false;
-    Display* display = glfwGetX11Display();
+    Display* display = GameDisplay();
     if (display == nullptr)
         return false;
     Window focus = 0;
