@@ -1,4 +1,5 @@
 #include "support/GameOnScreen.h"
+#include "support/GeneratedAssets.h"
 #include "support/SavedVariable.h"
 #include "support/VirtualScreen.h"
 
@@ -261,7 +262,8 @@ TEST(EntryFocus, OnAFullSettingsFolderEachClickOnAVolumePlusTriesOneSave)
     EXPECT_TRUE(WaitFor([&] { return saves.Count() >= 1; }, Patience)) << game.Output();
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(saves.Count(), 1);
-    EXPECT_NE(game.Settings().find("\"All Vol\": 0.65"), std::string::npos) << game.Settings();
+    // 0.65 as the float the game keeps it in.
+    EXPECT_NE(game.Settings().find("\"All Vol\": 0.6499999"), std::string::npos) << game.Settings();
     EXPECT_EQ(CountOf(game.Output(), "cannot be saved"), 2) << game.Output();
     EXPECT_TRUE(game.Running()) << game.Output();
     game.End();
@@ -342,6 +344,9 @@ TEST(EntryFocus, FullScreenPlaysOnWhenAnotherWindowTakesTheFocusAndComesBack)
     ClickReference(screen, SettingsX, SettingsY);
     EXPECT_TRUE(WaitFor([&] { return screen.Capture() != menu; }, 10s)) << "the game took no click";
     EXPECT_EQ(game.Output().find("ERROR"), std::string::npos) << game.Output();
+    // The window system refused to iconify the full-screen window: told once, and no more.
+    EXPECT_EQ(CountOf(game.Output(), "GLFW error 65544: X11: Iconification of full screen windows"), 1)
+        << game.Output();
 
     kill(game.Pid(), SIGTERM);
     int status = 0;

@@ -1,5 +1,6 @@
 #include "support/game/FrontEndGame.h"
 
+#include "engine/components/Transform.h"
 #include "engine/core/Assert.h"
 #include "engine/platform/sSoundSystem.h"
 #include "support/UnprivilegedFiles.h"
@@ -96,8 +97,9 @@ struct Case
 TEST(PressAfterABox, APressThatOpenedABoxActsOnceWhileTheFocusStaysAway)
 {
     const Case cases[] = {
+        // The knob, not the volume: the focus lost mutes the sound.
         {"volume plus", [](TestGame& game) { ClickOn(game, "PlusButtonMaster"); },
-         [](TestGame& game) { return game.Sound().MasterVolume; }},
+         [](TestGame& game) { return game.Component<Transform>("SliderButtonMaster")->position.x; }},
         {"mute toggle", [](TestGame& game) { ClickOn(game, "MuteButton"); },
          [](TestGame& game) { return game.Sound().MutedByUser ? 1.0f : 0.0f; }},
         {"Alt+7 with cheats", PressAltSeven,
