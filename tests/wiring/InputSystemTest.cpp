@@ -169,6 +169,8 @@ TEST_F(InputTest, ABoxOrTheFocusLostDropsEveryPressAndHoldUntilANewPress)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // Seen up first: a key is only pressed after that.
+        game.RunFrames(1);
         game.platform.SetKeyDown(LeftButton, true);
         game.platform.SetKeyDown(KeyA, true);
         game.RunFrames(2);
