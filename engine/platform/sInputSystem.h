@@ -13,8 +13,8 @@ class Transform;
 // The drag moves the view one world unit per pixel of a 1080-line picture, whatever the window's
 // size; the edge pans only while the pointer is over the window (the pointer is never held in).
 //
-// Key state values per polled code: 0 seeded (not yet seen up), 1 up, 3 pressed this frame,
-// 4 held, 8 released after a one-frame press, 16 settled. A one-frame click reads 1, 3, 4, 0 in
+// Key state values per polled code: 0 seeded or dropped (not yet seen up), 1 up, 3 pressed this
+// frame, 4 held, 8 released after a one-frame press, 16 settled. A one-frame click reads 1, 3, 4, 0 in
 // four frames, and so does a click pressed and let go between two frames' polls; a new press
 // while the key is released or settled is not seen.
 class sInputSystem : public sSystemBase
