@@ -12,6 +12,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -144,8 +145,13 @@ public:
     std::function<void(Coordinator&)> LooksChanged;
 
     // --- Input ----------------------------------------------------------------------------
-    // 0 none, 1 pressed, 2 held, 3 released, 4 settled; 0 for a code that was never polled.
+    // 0 none, 1 pressed, 2 held, 3 released, 4 settled; 0 for a code that was never polled, and
+    // for every code once the platform has dropped the presses (a box, the focus lost) until the
+    // input system's next update.
     int GetKeyState(int keyCode) const;
+    // How many times the platform has dropped every press and hold in progress: whoever keeps a
+    // press or drag of its own gives it up, without acting on it, when this has changed.
+    std::uint64_t PressDrops() const;
 
     // --- Members ----------------------------------------------------------------------------
     static constexpr std::array<int, 52> KeyCodes = {
@@ -153,6 +159,8 @@ public:
         67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
         85, 86, 87, 88, 89, 90, 17, 160, 18, 122, 107, 109, 187, 189, 46, 16};
     std::map<int, int> KeyStates;
+    // The platform's PressDrops when the input system last made KeyStates.
+    std::uint64_t KeyStatesDrops = 0;
     CursorPoint worldCursorPoint;
     CursorPoint screenCursorPoint;
     CursorPoint* WorldCursor = &worldCursorPoint;

@@ -22,3 +22,9 @@ void ResetPlatform()
 {
     SetPlatform(nullptr);
 }
+
+void Platform::ShowMessageBox(const std::string& caption, const std::string& message)
+{
+    ShowBox(caption, message);
+    DropPresses();
+}

@@ -4,6 +4,7 @@
 #include "engine/platform/native/MessageBox.h"
 #include "engine/platform/native/PressLatch.h"
 #include "engine/platform/native/VirtualKeyMap.h"
+#include "engine/platform/native/WindowManager.h"
 #include "engine/platform/native/WindowState.h"
 
 #include <GLFW/glfw3.h>
@@ -95,9 +96,11 @@ bool GlfwPlatform::IsWindowFocused()
     return WindowState::window != nullptr && glfwGetWindowAttrib(WindowState::window, GLFW_FOCUSED) == GLFW_TRUE;
 }
 
-void GlfwPlatform::ShowMessageBox(const std::string& caption, const std::string& message)
+void GlfwPlatform::ShowBox(const std::string& caption, const std::string& message)
 {
     ::ShowMessageBox(caption, message);
+    if (!IsWindowFocused() && FocusIsNowhere())
+        TakeFocusBack();
 }
 
 void GlfwPlatform::HideConsoleWindow()

@@ -23,13 +23,17 @@ public:
     bool CursorPosition(ClientPoint& out) override;
     bool FramebufferSize(int& width, int& height) override;
     bool IsWindowFocused() override;
-    void ShowMessageBox(const std::string& caption, const std::string& message) override;
     void HideConsoleWindow() override;
     void HideSystemCursor() override;
 
     // GLFW_KEY_LAST + 1 and GLFW_MOUSE_BUTTON_LAST + 1.
     static constexpr int KeyCount = 349;
     static constexpr int MouseButtonCount = 8;
+
+protected:
+    // The native box; once it is closed, the game window takes the focus back where nothing else
+    // has it (a bare X server gives it to nobody).
+    void ShowBox(const std::string& caption, const std::string& message) override;
 
 private:
     // One device's keys at the last poll, by GLFW code: down then, and pressed since the poll

@@ -11,7 +11,10 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <set>
+#include <thread>
 #include <utility>
 
 // Without a window manager nobody gives a new window the focus (GLFW does not even ask for a
@@ -72,6 +75,15 @@ namespace
 {
 // The window manager's frame as last seen around the window (none until it was windowed once).
 WindowFrame knownFrame;
+// Set once the window and its context are made: from then on a refusal that leaves the window
+// usable is only told, not raised.
+bool windowMade = false;
+// The code of the error in WindowState::pendingGlfwError.
+int pendingErrorCode = 0;
+// A busy X server now and then refuses a connection that the next try gets: the window system
+// is tried this many times, this long apart (about a second in all), before the start gives up.
+constexpr int StartTries = 5;
+constexpr auto StartTryPause = std::chrono::milliseconds(250);
 // The client size the game last gave the window, and until when other sizes reported are the
 // window manager settling that placement rather than the player resizing.
 ClientSize givenSize;
@@ -128,11 +140,22 @@ bool CreateWindowContext(int width, int height, std::string title)
     WindowState::height = stored.height;
     WindowState::title = std::move(title);
     WindowState::pendingGlfwError.clear();
+    windowMade = false;
     PressLatch::Clear();
 
     // Installed first, so that a failed start is told with GLFW's own reason (no display, say).
     glfwSetErrorCallback(GlfwErrorCallback);
-    if (glfwInit() == GLFW_FALSE)
+    bool started = false;
+    for (int attempt = 1; !started; ++attempt)
+    {
+        // Each try's own reason: the box gives the last one.
+        WindowState::pendingGlfwError.clear();
+        started = glfwInit() == GLFW_TRUE;
+        if (started || attempt == StartTries)
+            break;
+        std::this_thread::sleep_for(StartTryPause);
+    }
+    if (!started)
     {
         std::string reason = std::move(WindowState::pendingGlfwError);
         WindowState::pendingGlfwError.clear();
@@ -227,6 +250,7 @@ bool CreateWindowContext(int width, int height, std::string title)
     // After the last exchange with the server that waits for an answer (GLEW asks for the GLX
     // version): the painting then runs while the first stage loads.
     PaintWindowBackdrop(window);
+    windowMade = true;
     return true;
 }
 
@@ -275,9 +299,28 @@ void DestroyWindowContext()
     glfwSetErrorCallback(nullptr);
     WindowState::glfwReady = false;
     WindowState::window = nullptr;
+    windowMade = false;
     PressLatch::Clear();
     // Nothing can be raised once GLFW is gone.
     WindowState::pendingGlfwError.clear();
+}
+
+void TakeFocusBack()
+{
+    if (WindowState::window != nullptr)
+        RequestFocus(WindowState::window);
+}
+
+// What the window system refuses while the window stays as it was: an iconify or a mode change
+// it cannot make, a clipboard format, a cursor shape. Every other code is the game asking wrongly
+// or the window system failing.
+static bool LeavesTheWindowUsable(int code)
+{
+    constexpr int CursorUnavailable = 0x0001000B;
+    constexpr int FeatureUnavailable = 0x0001000C;
+    constexpr int FeatureUnimplemented = 0x0001000D;
+    return code == GLFW_PLATFORM_ERROR || code == GLFW_FORMAT_UNAVAILABLE || code == CursorUnavailable ||
+           code == FeatureUnavailable || code == FeatureUnimplemented;
 }
 
 void RaisePendingGlfwError()
@@ -286,6 +329,17 @@ void RaisePendingGlfwError()
         return;
     std::string message = std::move(WindowState::pendingGlfwError);
     WindowState::pendingGlfwError.clear();
+    if (windowMade && LeavesTheWindowUsable(pendingErrorCode))
+    {
+        // Play goes on; a refusal that comes back (at every focus change, say) is told once.
+        static std::set<std::string> told;
+        if (told.insert(message).second)
+        {
+            std::fprintf(stderr, "%s (the game goes on)\n", message.c_str());
+            std::fflush(stderr);
+        }
+        return;
+    }
     Assert(message);
 }
 
@@ -294,8 +348,9 @@ void GlfwErrorCallback(int code, const char* description)
     // Keep the first error: later ones are usually its consequences.
     if (!WindowState::pendingGlfwError.empty())
         return;
+    pendingErrorCode = code;
     ComposeMessage(WindowState::pendingGlfwError,
-                   {"GLFW error id ", std::to_string(code), description != nullptr ? description : ""});
+                   {"GLFW error ", std::to_string(code), ": ", description != nullptr ? description : ""});
 }
 
 void OnFramebufferResized(GLFWwindow*, int, int)

@@ -7,9 +7,10 @@ struct GLFWwindow;
 // its current mode when WindowState::fullScreen is set, else a window whose client area is the
 // stored size fitted to the monitor's work area, centred; see PlaceWindow), installs its
 // callbacks (the key and mouse button callbacks latch presses, engine/platform/native/PressLatch.h),
-// asks for the input focus once and loads the OpenGL entry points. Returns false when the window
-// could not be created and GLFW gave no reason; every reported failure (a GLFW error, GLEW, a
-// driver without OpenGL 4.5) is an assert.
+// asks for the input focus once and loads the OpenGL entry points. GLFW's start (the display's
+// connection) is tried a few times over about a second before it counts as failed. Returns false
+// when the window could not be created and GLFW gave no reason; every reported failure (a GLFW
+// error, GLEW, a driver without OpenGL 4.5) is an assert.
 bool CreateWindowContext(int width, int height, std::string title);
 
 // Moves the window over the primary monitor at its current mode, or back to a window at the
@@ -24,11 +25,17 @@ void RequestWindowClose();
 // Terminates GLFW, when it was initialised; the window goes with it.
 void DestroyWindowContext();
 
-// Raises the GLFW error recorded by GlfwErrorCallback, if any, as an assert.
+// Gives the game window the input focus where it lacks it (a box the game showed has closed and
+// nothing else hands the focus out, as on a bare X server).
+void TakeFocusBack();
+
+// Raises the GLFW error recorded by GlfwErrorCallback, if any, as an assert; once the window and
+// context are made, a refusal that leaves the window usable (an iconify or mode change the
+// window system cannot make) is written to standard error instead, each distinct one once.
 void RaisePendingGlfwError();
 
 // GLFW callbacks.
-// Records the error as "GLFW error id " + code + description for RaisePendingGlfwError.
+// Records the first error as "GLFW error <code>: <description>" for RaisePendingGlfwError.
 void GlfwErrorCallback(int code, const char* description);
 // Only logs: every frame reads the framebuffer's size itself.
 void OnFramebufferResized(GLFWwindow* window, int width, int height);

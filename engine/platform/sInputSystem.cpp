@@ -71,7 +71,10 @@ void sInputSystem::ResetCameraSensitivity()
 
 void sInputSystem::Update(Coordinator& coordinator)
 {
-    CurrentPlatform().PollEvents();
+    Platform& platform = CurrentPlatform();
+    platform.PollEvents();
+    if (coordinator.Unfocused || coordinator.KeyStatesDrops != platform.PressDrops())
+        DropKeyStates(coordinator);
     if (coordinator.Unfocused)
         return;
     UpdateKeyStates(coordinator);
@@ -80,6 +83,15 @@ void sInputSystem::Update(Coordinator& coordinator)
         RunCameraControls(coordinator);
     ClampCameraToBounds(coordinator);
     UpdatePointerFlags(coordinator);
+}
+
+void sInputSystem::DropKeyStates(Coordinator& coordinator)
+{
+    // 0 is a key not yet seen up: one still down must be let go and pressed again to count.
+    for (auto& [code, state] : coordinator.KeyStates)
+        state = 0;
+    coordinator.KeyStatesDrops = CurrentPlatform().PressDrops();
+    PointerFlags = 1;
 }
 
 void sInputSystem::UpdateKeyStates(Coordinator& coordinator)

@@ -13,8 +13,8 @@ class Transform;
 // The drag moves the view one world unit per pixel of a 1080-line picture, whatever the window's
 // size; the edge pans only while the pointer is over the window (the pointer is never held in).
 //
-// Key state values per polled code: 0 seeded (not yet seen up), 1 up, 3 pressed this frame,
-// 4 held, 8 released after a one-frame press, 16 settled. A one-frame click reads 1, 3, 4, 0 in
+// Key state values per polled code: 0 seeded or dropped (not yet seen up), 1 up, 3 pressed this
+// frame, 4 held, 8 released after a one-frame press, 16 settled. A one-frame click reads 1, 3, 4, 0 in
 // four frames, and so does a click pressed and let go between two frames' polls; a new press
 // while the key is released or settled is not seen.
 class sInputSystem : public sSystemBase
@@ -22,7 +22,10 @@ class sInputSystem : public sSystemBase
 public:
     static constexpr const char* ClassName = "sInputSystem";
 
-    // Nothing but the events changes while the game window is not in front.
+    // A drop of the presses (a box was shown, the window lost the focus: Platform::DropPresses)
+    // sets every key state to 0 and the pointer word to 1, so that nothing pressed or held
+    // before it acts again. While the game window is not in front the keys stay dropped and
+    // nothing else but the events changes.
     void Update(Coordinator& coordinator) override;
 
     // Places both cursor points (y up) and the cursor entity. Nothing changes when the cursor
@@ -50,6 +53,7 @@ public:
     bool EdgePanBlocked = false;
 
 private:
+    void DropKeyStates(Coordinator& coordinator);
     void UpdateKeyStates(Coordinator& coordinator);
     void RunCameraControls(Coordinator& coordinator);
     void DragCamera(Coordinator& coordinator, Transform& camera);

@@ -111,6 +111,9 @@ public:
     // One mouse pass with no throw aimed: the left-drag selection box, right-click move orders
     // with their markers, right-drag facing orders with their arrow, gated by the tutorial step.
     void HandleMouse(Coordinator& coordinator, int tutorialStep);
+    // Drops the left drag, the right press and the facing arrow in progress without acting:
+    // the presses were dropped (Coordinator::PressDrops).
+    void GiveUpMouseHolds(Coordinator& coordinator);
 
     // ---- Fields ----
 
@@ -131,6 +134,8 @@ public:
     bool OrderPressed = false;
     bool ArrowShown = false;
     bool FacingOrderGiven = false;
+    // The Coordinator's PressDrops that the holds above were made under.
+    std::uint64_t SeenPressDrops = 0;
     Vector2 FacingDirection;
     // The "selectionArea" instance; 0 means none.
     Entity SelectionArea = 0;

@@ -30,9 +30,28 @@ bool IsSet(const Vector2& point)
 
 void bGameController::HandleMouse(Coordinator& coordinator, int tutorialStep)
 {
+    if (SeenPressDrops != coordinator.PressDrops())
+        GiveUpMouseHolds(coordinator);
     HandleSelectionBox(coordinator, tutorialStep);
     HandleOrders(coordinator, tutorialStep);
     FollowArrow(coordinator);
+}
+
+// A box or the focus lost took the presses: a drag in progress ends unfinished, with no selection,
+// facing or move order.
+void bGameController::GiveUpMouseHolds(Coordinator& coordinator)
+{
+    SeenPressDrops = coordinator.PressDrops();
+    if (LeftHeld && SelectionArea != 0)
+        coordinator.PauseQueue.Deactivate(SelectionArea, coordinator);
+    LeftHeld = false;
+    DragReleased = false;
+    DragStart = {0.0f, 0.0f};
+    DragEnd = {0.0f, 0.0f};
+    ArrowShown = false;
+    OrderPressed = false;
+    OrderStart = {0.0f, 0.0f};
+    OrderCurrent = {0.0f, 0.0f};
 }
 
 // --- Left button: selection box -----------------------------------------------------------------

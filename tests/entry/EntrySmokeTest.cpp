@@ -54,6 +54,7 @@ struct Launch
     const char* display = nullptr; // replaces DISPLAY when given
     const char* preload = nullptr; // a library preloaded into the game
     const char* workingDirectory = DUSKVANE_BUILD_DIR;
+    const char* refusedDisplayOpens = nullptr; // for the preloaded RefusedDisplay
 };
 
 // build/duskvane started (in the build folder unless told otherwise), with its output going to
@@ -70,6 +71,8 @@ struct GameProcess
                   setenv("HOME", launch.home->folder.c_str(), 1);
                   if (launch.display != nullptr)
                       setenv("DISPLAY", launch.display, 1);
+                  if (launch.refusedDisplayOpens != nullptr)
+                      setenv("DUSKVANE_REFUSED_DISPLAY_OPENS", launch.refusedDisplayOpens, 1);
                   if (launch.preload != nullptr)
                   {
                       setenv("LD_PRELOAD", launch.preload, 1);
@@ -272,8 +275,52 @@ TEST(Entry, AnAssertAtStartUpEndsWithAFailureCode)
     const std::string output = game.Output();
     EXPECT_NE(output.find("ASSERT ERROR: GLFW init has failed - abort program!!!"), std::string::npos) << output;
     EXPECT_NE(output.find("ERROR: GLFW init has failed - abort program!!!"), std::string::npos) << output;
+    EXPECT_NE(output.find("\nGLFW error 65544: X11: Failed to open display :4987\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("Unable to create OpenGL context"), std::string::npos) << output;
     EXPECT_EQ(home.Settings(), settings);
+}
+
+// A busy X server now and then refuses a connection that the next one gets.
+TEST(Entry, TheDisplayIsTriedAgainForAboutASecondBeforeTheStartGivesUp)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr);
+    const std::string settings = SettingsFor(TestGame::Fixture("scenes/MenuScene.json"));
+    {
+        SCOPED_TRACE("two refusals");
+        Home home(settings);
+        GameProcess game({&home, nullptr, DUSKVANE_REFUSED_DISPLAY_PRELOAD, DUSKVANE_BUILD_DIR, "2"});
+        ASSERT_NE(WaitForFocusedWindow(display, game), 0u) << "no focused window; output:\n" << game.Output();
+        kill(game.pid, SIGTERM);
+        ASSERT_TRUE(game.Wait(Patience));
+        ASSERT_TRUE(WIFEXITED(*game.status));
+        EXPECT_EQ(WEXITSTATUS(*game.status), 0) << game.Output();
+        const std::string output = game.Output();
+        EXPECT_NE(output.find("display open refused (2)"), std::string::npos) << output;
+        EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+    }
+    {
+        SCOPED_TRACE("every open refused");
+        Home home(settings);
+        const auto started = std::chrono::steady_clock::now();
+        GameProcess game({&home, nullptr, DUSKVANE_REFUSED_DISPLAY_PRELOAD, DUSKVANE_BUILD_DIR, "all"});
+        ASSERT_TRUE(game.Wait(Patience)) << "the game did not end; output:\n" << game.Output();
+        const auto took = std::chrono::steady_clock::now() - started;
+        ASSERT_TRUE(WIFEXITED(*game.status)) << "ended by signal " << WTERMSIG(*game.status);
+        EXPECT_EQ(WEXITSTATUS(*game.status), 1);
+        const std::string output = game.Output();
+        // Tried a few times, a pause apart, before giving up with GLFW's reason.
+        EXPECT_NE(output.find("display open refused (5)"), std::string::npos) << output;
+        EXPECT_EQ(output.find("display open refused (6)"), std::string::npos) << output;
+        EXPECT_GE(took, 900ms);
+        EXPECT_NE(output.find("ASSERT ERROR: GLFW init has failed - abort program!!!\nGLFW error 65544: X11: "
+                              "Failed to open display " +
+                              std::string(std::getenv("DISPLAY"))),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(home.Settings(), settings);
+    }
 }
 
 TEST(Entry, BothBoxesOfAnAssertNameTheFileAndTheFault)

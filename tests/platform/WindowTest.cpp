@@ -154,7 +154,7 @@ TEST_F(WindowTest, AGlfwErrorBecomesAnAssertOnceGlfwHasReturned)
     ASSERT_EQ(glfwInit(), GLFW_TRUE);
     glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, 0x12345);
     const std::string message = AssertMessageOf([] { CreateWindowContext(640, 480, "Duskvane"); });
-    EXPECT_EQ(message.rfind("GLFW error id 65539Invalid context robustness mode", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("GLFW error 65539: Invalid context robustness mode", 0), 0u) << message;
     EXPECT_EQ(WindowState::window, nullptr);
     EXPECT_TRUE(WindowState::pendingGlfwError.empty());
     EXPECT_TRUE(WindowState::glfwReady);
@@ -169,7 +169,7 @@ TEST_F(WindowTest, AFailedStartShowsGlfwsReason)
     const SavedVariable display("DISPLAY");
     unsetenv("DISPLAY");
     const std::string shown = BoxTextOf([] { CreateWindowContext(640, 480, "Duskvane"); });
-    EXPECT_EQ(shown.rfind("GLFW init has failed - abort program!!!\nGLFW error id ", 0), 0u) << shown;
+    EXPECT_EQ(shown.rfind("GLFW init has failed - abort program!!!\nGLFW error 65544: X11: ", 0), 0u) << shown;
     EXPECT_NE(shown.find("DISPLAY"), std::string::npos) << shown;
     EXPECT_FALSE(WindowState::glfwReady);
 }
@@ -179,11 +179,44 @@ TEST_F(WindowTest, LaterErrorsWaitForTheNextCheck)
     WindowState::fullScreen = false;
     ASSERT_TRUE(CreateWindowContext(640, 480, "Duskvane"));
     glfwWindowHint(0x7FFFFFFF, 0);
-    EXPECT_EQ(WindowState::pendingGlfwError.rfind("GLFW error id 65539", 0), 0u) << WindowState::pendingGlfwError;
+    EXPECT_EQ(WindowState::pendingGlfwError.rfind("GLFW error 65539: ", 0), 0u) << WindowState::pendingGlfwError;
     glfwWindowHint(0x7FFFFFFE, 0);
     const std::string message = AssertMessageOf([] { GlfwPlatform().PollEvents(); });
-    EXPECT_EQ(message.rfind("GLFW error id 65539Invalid window hint", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("GLFW error 65539: Invalid window hint", 0), 0u) << message;
     EXPECT_EQ(AssertMessageOf([] { RaisePendingGlfwError(); }), "");
+}
+
+// Without a window manager a full-screen window cannot be iconified (as GLFW tries when another
+// window takes the focus): the refusal is told once on the standard error output and the game
+// plays on. The same error while the window is being made is an assert.
+TEST_F(WindowTest, ARefusalWhileTheGameRunsIsToldOnceAndPlayGoesOn)
+{
+    ASSERT_TRUE(CreateWindowContext(1920, 1080, "Duskvane"));
+    ASSERT_EQ(glfwGetWindowMonitor(WindowState::window), glfwGetPrimaryMonitor());
+    GlfwPlatform platform;
+    testing::internal::CaptureStderr();
+    std::string asserted;
+    for (int i = 0; i < 3; ++i)
+    {
+        glfwIconifyWindow(WindowState::window);
+        asserted += AssertMessageOf([&] { platform.PollEvents(); });
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(asserted, "");
+    const std::string refusal = "GLFW error 65544: X11: Iconification of full screen windows requires a WM that "
+                                "supports EWMH full screen";
+    ASSERT_NE(told.find(refusal), std::string::npos) << told;
+    EXPECT_EQ(told.find(refusal, told.find(refusal) + 1), std::string::npos) << "told more than once:\n" << told;
+    EXPECT_NE(WindowState::window, nullptr);
+    EXPECT_EQ(glfwGetWindowMonitor(WindowState::window), glfwGetPrimaryMonitor());
+
+    // Still usable: it goes back to a window at its stored size.
+    ToggleFullscreen();
+    int width = 0;
+    int height = 0;
+    glfwGetWindowSize(WindowState::window, &width, &height);
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(height, 1080);
 }
 
 TEST_F(WindowTest, ToggleFullscreenMovesTheWindowToTheMonitorAndBack)

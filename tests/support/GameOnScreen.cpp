@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -43,6 +44,8 @@ bool GameOnScreen::End()
         return false;
     game->Signal(SIGTERM);
     const bool ended = game->Wait(std::chrono::seconds(60));
+    const std::optional<int>& status = game->ExitStatus();
+    lastExitCode = ended && status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     game.reset();
     return ended;
 }

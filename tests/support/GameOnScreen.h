@@ -42,6 +42,8 @@ public:
     // Ends the game as a desktop does (SIGTERM: it saves and closes), killed if it outlives a
     // minute; true when it ended by itself.
     bool End();
+    // The exit code of the game the last End ended by itself; -1 when it was killed or crashed.
+    int LastExitCode() const { return lastExitCode; }
     bool Running() const;
     pid_t Pid() const { return game ? game->Pid() : -1; }
     std::string Output() const;
@@ -53,6 +55,7 @@ private:
     std::filesystem::path settings;
     std::filesystem::path output;
     std::unique_ptr<ChildProcess> game;
+    int lastExitCode = -1;
 };
 
 // Checks the condition every tenth of a second until it holds (true) or the time is up (false).

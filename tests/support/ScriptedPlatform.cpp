@@ -76,9 +76,11 @@ void ScriptedPlatform::SetFocused(bool focused)
     windowFocused = focused;
 }
 
-void ScriptedPlatform::ShowMessageBox(const std::string& caption, const std::string& message)
+void ScriptedPlatform::ShowBox(const std::string& caption, const std::string& message)
 {
     messageBoxes.emplace_back(caption, message);
+    if (boxesKeepTheFocus)
+        windowFocused = false;
 }
 
 template <class Action>

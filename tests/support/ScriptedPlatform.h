@@ -34,7 +34,6 @@ public:
     // own viewport).
     bool FramebufferSize(int& width, int& height) override;
     bool IsWindowFocused() override;
-    void ShowMessageBox(const std::string& caption, const std::string& message) override;
     void HideConsoleWindow() override {}
     void HideSystemCursor() override { cursorHidden = true; }
 
@@ -71,6 +70,9 @@ public:
     // --- Records --------------------------------------------------------------------------
     std::vector<std::pair<std::string, std::string>> messageBoxes;
     bool cursorHidden = false;
+    // A box takes the focus and, when closed, leaves it nowhere (a desktop that does not hand it
+    // back): the window is unfocused after every box until SetFocused(true).
+    bool boxesKeepTheFocus = false;
 
 private:
     double time = 0.0;
@@ -95,4 +97,8 @@ private:
     int framebufferWidth = 0;
     int framebufferHeight = 0;
     std::vector<double> pendingScrolls;
+
+protected:
+    // Recorded in messageBoxes; the window keeps or loses the focus as scripted.
+    void ShowBox(const std::string& caption, const std::string& message) override;
 };

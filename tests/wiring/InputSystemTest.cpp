@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -146,6 +147,53 @@ TEST_F(InputTest, NothingIsReadWhileAnotherWindowIsInFront)
     EXPECT_EQ(game.KeyState(KeyA), 0);
     EXPECT_EQ(coordinator.WorldCursor->x, before.x);
     EXPECT_EQ(coordinator.WorldCursor->y, before.y);
+}
+
+// A box shown, or the focus lost, takes the presses in progress: a key held through it reads 0
+// (no release, no settle) until it is let go and pressed again.
+TEST_F(InputTest, ABoxOrTheFocusLostDropsEveryPressAndHoldUntilANewPress)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> interrupt;
+    } cases[] = {
+        {"a box", [&] { game.platform.ShowMessageBox("SETTINGS ERROR", "The settings cannot be saved."); }},
+        {"the focus lost and back",
+         [&] {
+             game.platform.SetFocused(false);
+             game.RunFrames(3);
+             game.platform.SetFocused(true);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Seen up first: a key is only pressed after that.
+        game.RunFrames(1);
+        game.platform.SetKeyDown(LeftButton, true);
+        game.platform.SetKeyDown(KeyA, true);
+        game.RunFrames(2);
+        ASSERT_EQ(game.KeyState(KeyA), 2);
+        ASSERT_EQ(game.Input().PointerFlags & 2, 2);
+        c.interrupt();
+        EXPECT_EQ(game.KeyState(KeyA), 0) << "at once";
+        EXPECT_EQ(game.KeyState(LeftButton), 0);
+        game.RunFrames(3);
+        EXPECT_EQ(game.KeyState(KeyA), 0) << "still held";
+        EXPECT_EQ(game.Input().PointerFlags, 1);
+        game.platform.SetKeyDown(LeftButton, false);
+        game.platform.SetKeyDown(KeyA, false);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            game.RunFrames(1);
+            EXPECT_EQ(game.KeyState(KeyA), 0) << "let go, frame " << frame;
+            EXPECT_EQ(game.KeyState(LeftButton), 0) << "let go, frame " << frame;
+        }
+        game.Press(KeyA);
+        EXPECT_EQ(game.KeyState(KeyA), 1) << "a new press";
+        game.RunFrames(3);
+    }
 }
 
 TEST_F(InputTest, CursorPointsAreYUpAndTheWorldPointIsTruncatedTowardZero)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,11 +42,26 @@ public:
     virtual bool FramebufferSize(int& width, int& height) = 0;
     // Whether the game window is the foreground window.
     virtual bool IsWindowFocused() = 0;
-    // Shows a modal message to the user.
-    virtual void ShowMessageBox(const std::string& caption, const std::string& message) = 0;
+    // Shows a modal message to the user (ShowBox) and then drops every press and hold in
+    // progress: the box took the input, so nothing the player began before it acts after it.
+    void ShowMessageBox(const std::string& caption, const std::string& message);
     virtual void HideConsoleWindow() = 0;
     // Hides the system cursor over the game window (the game draws its own).
     virtual void HideSystemCursor() = 0;
+
+    // Gives up every press and hold in progress (a box was shown, the window lost the focus):
+    // the key states made before it read as untouched, and a key still down must be let go and
+    // pressed again before it counts. Counted, so that whoever keeps a press in progress can see
+    // that it was dropped.
+    void DropPresses() { ++pressDrops; }
+    std::uint64_t PressDrops() const { return pressDrops; }
+
+protected:
+    // The box itself, returning once the user has closed it.
+    virtual void ShowBox(const std::string& caption, const std::string& message) = 0;
+
+private:
+    std::uint64_t pressDrops = 0;
 };
 
 // The platform the engine runs on: GlfwPlatform unless another one was set.

@@ -7,11 +7,15 @@
 #include <GLFW/glfw3native.h>
 #include <X11/Xatom.h>
 
+// The game window's X display; null without a window.
+static Display* GameDisplay()
+{
+    return WindowState::window != nullptr ? glfwGetX11Display() : nullptr;
+}
+
 bool WindowManagerRunning()
 {
-    if (WindowState::window == nullptr)
-        return false;
-    Display* display = glfwGetX11Display();
+    Display* display = GameDisplay();
     if (display == nullptr)
         return false;
     // A window manager that follows the desktop conventions names a window of its own on the root.
@@ -29,4 +33,15 @@ bool WindowManagerRunning()
     if (data != nullptr)
         XFree(data);
     return running;
+}
+
+bool FocusIsNowhere()
+{
+    Display* display = GameDisplay();
+    if (display == nullptr)
+        return false;
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    return focus == None || focus == PointerRoot || focus == DefaultRootWindow(display);
 }

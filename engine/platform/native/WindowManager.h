@@ -3,3 +3,8 @@
 // Whether a window manager runs on the game window's display (one that frames windows and tells
 // their frame's size). False without a window or on a bare X server.
 bool WindowManagerRunning();
+
+// Whether no window of the display has the input focus (it is on the root, follows the pointer,
+// or is nowhere): nobody has handed it out since the last focused window went away. False
+// without a window.
+bool FocusIsNowhere();

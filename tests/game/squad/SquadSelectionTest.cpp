@@ -4,6 +4,7 @@
 #include "game/flow/PublishedInstances.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 // Control.json: Player_1 at (400, 600), Player_2 at (600, 600), Player_3 at (1400, 300).
@@ -209,6 +210,69 @@ TEST_F(SquadControlTest, ARightDragTurnsTheSelectedSoldiersInsteadOfMovingThem)
     game->RunFrames(1);
     EXPECT_EQ(SoldierBehaviour(1)->MoveTarget.x, 990.0f);
     EXPECT_EQ(SoldierBehaviour(1)->MoveTarget.y, 300.0f);
+}
+
+// A box (or the focus lost) takes the presses in progress: the drag it interrupts ends with no
+// selection, no facing order and no move order, and the release after it does nothing.
+TEST_F(SquadControlTest, ADragInterruptedByABoxOrTheFocusGivesNoOrder)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(TestGame&)> interrupt;
+    } interruptions[] = {
+        {"a box", [](TestGame& game) { game.platform.ShowMessageBox("SETTINGS ERROR", "The settings cannot be saved."); }},
+        {"the focus lost and back",
+         [](TestGame& game) {
+             game.platform.SetFocused(false);
+             game.RunFrames(2);
+             game.platform.SetFocused(true);
+         }},
+    };
+    for (const auto& interruption : interruptions)
+    {
+        SCOPED_TRACE(interruption.name);
+        game.reset();
+        Start("Control.json");
+        Key('1');
+        const Vector2 walkTarget = SoldierBehaviour(1)->MoveTarget;
+
+        // A selection box over the first two soldiers.
+        MoveCursorTo({350, 650});
+        game->Hold(LeftButton);
+        game->RunFrames(1);
+        MoveCursorTo({650, 550});
+        game->RunFrames(2);
+        ASSERT_TRUE(controller->LeftHeld);
+        interruption.interrupt(*game);
+        game->RunFrames(2);
+        game->Release(LeftButton);
+        game->RunFrames(3);
+        EXPECT_EQ(Selection(), (std::vector<int>{1})) << "the selection before the drag stays";
+        EXPECT_FALSE(IsDrawn(controller->SelectionArea));
+
+        // A facing drag with the arrow shown.
+        const CursorPoint from = game->WindowPointOf(900, 300);
+        game->MoveCursor(from.x, from.y);
+        game->Hold(RightButton);
+        game->RunFrames(1);
+        game->MoveCursor(from.x, from.y - 150);
+        game->RunFrames(1);
+        ASSERT_TRUE(controller->ArrowShown);
+        interruption.interrupt(*game);
+        game->RunFrames(2);
+        game->Release(RightButton);
+        game->RunFrames(3);
+        EXPECT_FALSE(controller->ArrowShown);
+        EXPECT_FALSE(SoldierBehaviour(1)->FacingLocked) << "no facing order";
+        EXPECT_EQ(SoldierBehaviour(1)->MoveTarget.x, walkTarget.x) << "no move order";
+        EXPECT_EQ(SoldierBehaviour(1)->MoveTarget.y, walkTarget.y) << "no move order";
+        EXPECT_EQ(controller->MoveMarkersInUse.to_ulong(), 0u);
+
+        // A new press acts as ever.
+        DragWorld(LeftButton, {350, 650}, {650, 550});
+        EXPECT_EQ(Selection(), (std::vector<int>{1, 2}));
+    }
 }
 
 TEST_F(SquadControlTest, TheArrowStaysPutWhenNobodyIsLeftSelected)

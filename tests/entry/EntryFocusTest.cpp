@@ -1,0 +1,349 @@
+#include "support/ChildProcess.h"
+#include "support/GameOnScreen.h"
+#include "support/GeneratedAssets.h"
+#include "support/SavedVariable.h"
+#include "support/VirtualScreen.h"
+
+#include <gtest/gtest.h>
+// Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
+#include "support/MessageBoxProbe.h"
+#include <X11/keysym.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sched.h>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+// The real game on a bare X server (no window manager hands the focus out): a box the game opens
+// inside a click takes the focus, and another program's window can take it too. Neither makes a
+// press act again, and neither ends the game.
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto Patience = 300s;
+#else
+constexpr auto Patience = 60s;
+#endif
+
+// A small screen keeps the software renderer's frames short.
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 360;
+
+std::string WithSetting(std::string settings, const std::string& key, const std::string& value)
+{
+    const std::size_t at = settings.find("\"" + key + "\": ");
+    const std::size_t from = at + key.size() + 4;
+    settings.replace(from, settings.find_first_of(",\n}", from) - from, value);
+    return settings;
+}
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Gives the calling thread a mount namespace of its own (as root; else inside a user namespace
+// of its own, as `unshare -Urm` does), so that its mounts are seen by it and the programs it
+// starts only. False, with the reason, when neither is allowed.
+bool OwnMountNamespace(std::string& problem)
+{
+    if (geteuid() == 0)
+    {
+        if (unshare(CLONE_NEWNS) != 0)
+        {
+            problem = std::string("unshare: ") + std::strerror(errno);
+            return false;
+        }
+    }
+    else
+    {
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        {
+            problem = std::string("unshare of a user namespace: ") + std::strerror(errno);
+            return false;
+        }
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    {
+        problem = std::string("making the mounts private: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// A small tmpfs over the folder for as long as the object lives, holding the file given and a
+// filler that takes every block left.
+class FullFolder
+{
+public:
+    FullFolder(const fs::path& folder, const fs::path& keep) : folder(folder)
+    {
+        const std::string kept = ReadWholeFile(keep);
+        mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0;
+        if (!mounted)
+            return;
+        std::ofstream(keep, std::ios::binary) << kept;
+        const int file = open(Filler().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string block(4096, 'x');
+        while (write(file, block.data(), block.size()) > 0)
+        {
+        }
+        close(file);
+    }
+    ~FullFolder()
+    {
+        if (mounted)
+            umount2(folder.c_str(), MNT_DETACH);
+    }
+    FullFolder(const FullFolder&) = delete;
+    FullFolder& operator=(const FullFolder&) = delete;
+
+    bool Mounted() const { return mounted; }
+    // Space comes back.
+    void Free() { fs::remove(Filler()); }
+
+private:
+    fs::path Filler() const { return folder / "filler"; }
+    fs::path folder;
+    bool mounted = false;
+};
+
+// Counts the times a file of the folder is replaced by a finished new one (each save).
+class Replacements
+{
+public:
+    Replacements(const fs::path& folder, const std::string& name) : name(name)
+    {
+        watch = inotify_init1(IN_NONBLOCK);
+        inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~Replacements() { close(watch); }
+    Replacements(const Replacements&) = delete;
+    Replacements& operator=(const Replacements&) = delete;
+
+    int Count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got = read(watch, buffer, sizeof buffer); got > 0; got = read(watch, buffer, sizeof buffer))
+            for (char* at = buffer; at < buffer + got;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && name == event->name)
+                    ++count;
+                at += sizeof(inotify_event) + event->len;
+            }
+        return count;
+    }
+
+private:
+    std::string name;
+    int watch = -1;
+    int count = 0;
+};
+
+// The game's window once it has the focus (past the logo into the main menu).
+bool IntoTheMainMenu(VirtualScreen& screen, GameOnScreen& game)
+{
+    if (!WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience) || !game.Running())
+        return false;
+    // The logo ignores the first tenth of a second; a key held a moment passes it. The main menu
+    // opens its doors in about a second and a half.
+    const auto menuOpen = std::chrono::steady_clock::now() + 4s;
+    while (std::chrono::steady_clock::now() < menuOpen && game.Running())
+    {
+        screen.Tap(XK_space);
+        std::this_thread::sleep_for(300ms);
+    }
+    return game.Running();
+}
+
+void ClickReference(VirtualScreen& screen, float x, float y)
+{
+    const ShownPixel pixel = WhereShown(screen, x, y);
+    screen.MovePointer(pixel.x, pixel.y);
+    std::this_thread::sleep_for(200ms);
+    screen.Click(pixel.x, pixel.y);
+}
+
+// The settings menu button, and the master volume's plus on the settings page (reference view).
+constexpr float SettingsX = 960.0f;
+constexpr float SettingsY = 440.0f;
+constexpr float PlusX = 1440.0f;
+constexpr float PlusY = 763.0f;
+}
+
+TEST(EntryFocus, OnAFullSettingsFolderEachClickOnAVolumePlusTriesOneSave)
+{
+    VirtualScreen screen(ScreenWidth, ScreenHeight);
+    if (!screen.Ready() && !VirtualScreen::Required())
+        GTEST_SKIP() << screen.Problem();
+    ASSERT_TRUE(screen.Ready()) << screen.Problem();
+    std::string problem;
+    if (!OwnMountNamespace(problem))
+    {
+        ASSERT_FALSE(VirtualScreen::Required()) << problem;
+        GTEST_SKIP() << problem;
+    }
+    const SavedVariable displayName("DISPLAY");
+    setenv("DISPLAY", screen.Name().c_str(), 1);
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr);
+
+    // Windowed, so that the box stands beside the game rather than over a full-screen window.
+    std::string settings = WithSetting(FirstRunSettings, "All Vol", "0.5");
+    settings = WithSetting(settings, "EnableFullScreen", "false");
+    settings = WithSetting(WithSetting(settings, "wWidth", "640"), "wHeight", "360");
+    GameOnScreen game(screen, settings, "full_folder");
+    // The first start writes the settings whole at its end; the second runs on a full folder.
+    ASSERT_TRUE(WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience)) << game.Output();
+    ASSERT_TRUE(game.End());
+    const fs::path file = fs::temp_directory_path() / ("duskvane_full_folder_" + std::to_string(getpid())) /
+                          "Documents" / "Duskvane" / "config.json";
+    ASSERT_TRUE(fs::exists(file));
+    FullFolder folder(file.parent_path(), file);
+    ASSERT_TRUE(folder.Mounted()) << std::strerror(errno);
+    Replacements saves(file.parent_path(), "config.json");
+    game.Start(screen);
+    ASSERT_TRUE(IntoTheMainMenu(screen, game)) << game.Output();
+    ClickReference(screen, SettingsX, SettingsY);
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(CountOf(game.Output(), "cannot be saved"), 0) << game.Output();
+
+    // The first click's save fails: one box.
+    ClickReference(screen, PlusX, PlusY);
+    std::vector<ShownMessageBox> boxes;
+    ASSERT_TRUE(WaitFor([&] { return !(boxes = MessageBoxesShown(display, game.Pid())).empty(); }, Patience))
+        << game.Output();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(MessageBoxesShown(display, game.Pid()).size(), 1u);
+    ClickOk(display, boxes.front().window);
+    // Without a window manager nobody else hands the focus back: the game takes it.
+    ASSERT_TRUE(WaitFor([&] { return MessageBoxesShown(display, game.Pid()).empty(); }, Patience));
+    VirtualScreen::WindowArea focused;
+    EXPECT_TRUE(WaitFor([&] { return screen.FocusedWindow(focused) && focused.width == ScreenWidth; }, 10s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(CountOf(game.Output(), "cannot be saved"), 1) << game.Output();
+
+    // The second click: one more failed save, told on stderr only, not one a frame.
+    ClickReference(screen, PlusX, PlusY);
+    EXPECT_TRUE(WaitFor([&] { return CountOf(game.Output(), "cannot be saved") >= 2; }, Patience)) << game.Output();
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(CountOf(game.Output(), "cannot be saved"), 2) << game.Output();
+    EXPECT_TRUE(MessageBoxesShown(display, game.Pid()).empty());
+    EXPECT_EQ(saves.Count(), 0);
+
+    // Space returns: one click, one save, with the three steps the player took.
+    folder.Free();
+    ClickReference(screen, PlusX, PlusY);
+    EXPECT_TRUE(WaitFor([&] { return saves.Count() >= 1; }, Patience)) << game.Output();
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(saves.Count(), 1);
+    // 0.65 as the float the game keeps it in.
+    EXPECT_NE(game.Settings().find("\"All Vol\": 0.6499999"), std::string::npos) << game.Settings();
+    EXPECT_EQ(CountOf(game.Output(), "cannot be saved"), 2) << game.Output();
+    EXPECT_TRUE(game.Running()) << game.Output();
+    game.End();
+}
+
+namespace
+{
+// Runs a program on the screen, ended with the object.
+std::unique_ptr<ChildProcess> Spawn(const VirtualScreen& screen, std::vector<std::string> arguments)
+{
+    const std::string display = screen.Name();
+    return std::make_unique<ChildProcess>([arguments, display]() mutable {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        setenv("DISPLAY", display.c_str(), 1);
+        execvp(argv[0], argv.data());
+        return 127;
+    });
+}
+
+// Waits for the program to end by itself; its exit code, or -1 when it did not in time.
+int ExitOf(std::unique_ptr<ChildProcess> program, std::chrono::seconds patience)
+{
+    if (!program->Wait(patience))
+        return -1;
+    const std::optional<int>& status = program->ExitStatus();
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+// The top-level window of the screen whose title is given; 0 when none is mapped.
+Window WindowNamed(Display* display, const std::string& title)
+{
+    for (Window window : TopLevelWindows(display))
+        if (IsMapped(display, window) && NameOf(display, window) == title)
+            return window;
+    return 0;
+}
+}
+
+TEST(EntryFocus, FullScreenPlaysOnWhenAnotherWindowTakesTheFocusAndComesBack)
+{
+    VirtualScreen screen(ScreenWidth, ScreenHeight);
+    if (!screen.Ready() && !VirtualScreen::Required())
+        GTEST_SKIP() << screen.Problem();
+    ASSERT_TRUE(screen.Ready()) << screen.Problem();
+    const SavedVariable displayName("DISPLAY");
+    setenv("DISPLAY", screen.Name().c_str(), 1);
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr);
+
+    GameOnScreen game(screen, FirstRunSettings, "focus_away");
+    ASSERT_TRUE(IntoTheMainMenu(screen, game)) << game.Output();
+    VirtualScreen::WindowArea gameWindow;
+    ASSERT_TRUE(screen.FocusedWindow(gameWindow));
+
+    const std::unique_ptr<ChildProcess> other =
+        Spawn(screen, {"xmessage", "-name", "duskvane-other", "-title", "Another program", "hello"});
+    ASSERT_TRUE(other->Started());
+    Window otherWindow = 0;
+    ASSERT_TRUE(WaitFor([&] { return (otherWindow = WindowNamed(display, "Another program")) != 0; }, Patience));
+    ASSERT_EQ(ExitOf(Spawn(screen, {"xdotool", "windowfocus", "--sync", std::to_string(otherWindow)}), 30s), 0);
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(game.Running()) << game.Output();
+
+    // The focus back: the game plays on and takes a click (the settings page opens).
+    ASSERT_EQ(ExitOf(Spawn(screen, {"xdotool", "windowfocus", "--sync", std::to_string(gameWindow.id)}), 30s), 0);
+    other->Kill();
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(game.Running()) << game.Output();
+    const std::vector<std::uint32_t> menu = screen.Capture();
+    ClickReference(screen, SettingsX, SettingsY);
+    EXPECT_TRUE(WaitFor([&] { return screen.Capture() != menu; }, 10s)) << "the game took no click";
+    EXPECT_EQ(game.Output().find("ERROR"), std::string::npos) << game.Output();
+    // The window system refused to iconify the full-screen window: told once, and no more.
+    EXPECT_EQ(CountOf(game.Output(), "GLFW error 65544: X11: Iconification of full screen windows"), 1)
+        << game.Output();
+
+    const std::string output = game.Output();
+    ASSERT_TRUE(game.End()) << output;
+    EXPECT_EQ(game.LastExitCode(), 0) << output;
+}
