@@ -3,6 +3,7 @@
 #include "engine/core/IInspector.h"
 #include "engine/core/NoGame.h"
 #include "engine/core/sBehaviourSystem.h"
+#include "engine/platform/native/Platform.h"
 
 #include <utility>
 
@@ -87,8 +88,16 @@ bool Coordinator::GetBehaviour(Entity entity, std::shared_ptr<IBehaviour>& out)
     return BehaviourSystem->GetBehaviour(entity, out);
 }
 
+std::uint64_t Coordinator::PressDrops() const
+{
+    return CurrentPlatform().PressDrops();
+}
+
 int Coordinator::GetKeyState(int keyCode) const
 {
+    // States made before a drop would have a press act again after it.
+    if (KeyStatesDrops != PressDrops())
+        return 0;
     auto it = KeyStates.find(keyCode);
     if (it == KeyStates.end())
         return 0;

@@ -94,6 +94,8 @@ void Coordinator::StartUp()
     MeasureScreen();
     for (int code : KeyCodes)
         KeyStates.emplace(code, 0);
+    // Presses dropped before the game started are none of its own.
+    KeyStatesDrops = PressDrops();
 }
 
 void Coordinator::MeasureScreen()
@@ -154,6 +156,9 @@ void Coordinator::HandleFocus()
         }
         return;
     }
+    // Whatever was pressed or held when the window lost the focus is given up.
+    if (!Unfocused)
+        platform.DropPresses();
     Unfocused = true;
     if (FocusMuted)
         return;
