@@ -1,5 +1,6 @@
 #include "support/ChildProcess.h"
 #include "support/GameOnScreen.h"
+#include "support/GamePatience.h"
 #include "support/GeneratedAssets.h"
 #include "support/SavedVariable.h"
 #include "support/VirtualScreen.h"
@@ -33,15 +34,8 @@ using namespace std::chrono_literals;
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr auto Patience = 300s;
-#else
-constexpr auto Patience = 60s;
-#endif
-
-// A small screen keeps the software renderer's frames short.
-constexpr int ScreenWidth = 640;
-constexpr int ScreenHeight = 360;
+constexpr int ScreenWidth = SmallScreenWidth;
+constexpr int ScreenHeight = SmallScreenHeight;
 
 std::string WithSetting(std::string settings, const std::string& key, const std::string& value)
 {

@@ -1,4 +1,5 @@
 #include "support/GameOnScreen.h"
+#include "support/GamePatience.h"
 #include "support/VirtualScreen.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,8 @@ using namespace std::chrono_literals;
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr auto Patience = 300s;
-#else
-constexpr auto Patience = 60s;
-#endif
-
-// A small screen keeps the software renderer's frames short.
-constexpr int ScreenWidth = 640;
-constexpr int ScreenHeight = 360;
+constexpr int ScreenWidth = SmallScreenWidth;
+constexpr int ScreenHeight = SmallScreenHeight;
 
 // A box of the reference picture (y up).
 struct ReferenceBox

@@ -1,5 +1,6 @@
 #include "engine/platform/native/MessageBox.h"
 #include "support/ChildProcess.h"
+#include "support/GamePatience.h"
 #include "support/GeneratedAssets.h"
 #include "support/game/TestGame.h"
 
@@ -23,12 +24,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr auto Patience = 300s;
-#else
-constexpr auto Patience = 60s;
-#endif
-
 // build/duskvane started in the build folder with this home folder; its output goes to a file
 // named for it. Killed with the object or with the test process.
 struct Game

@@ -1,4 +1,5 @@
 #include "support/ChildProcess.h"
+#include "support/GamePatience.h"
 #include "support/GeneratedAssets.h"
 #include "support/game/TestGame.h"
 
@@ -24,14 +25,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-// How long the game may take to show its window or to end. A sanitizer build of the game starts
-// and loads many times slower (several minutes under ThreadSanitizer on a busy machine).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr auto Patience = 300s;
-#else
-constexpr auto Patience = 60s;
-#endif
-
 // A home folder of its own for one run of the game, holding its settings file.
 struct Home
 {
