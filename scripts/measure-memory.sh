@@ -7,7 +7,7 @@
 # picture) and how much of all that lies on transparent huge pages.
 # With "heaptrack" as the third word the run is recorded by heaptrack and ended at once (SIGKILL)
 # at the last point, so that what the recording finds live at its end is the heap held there;
-# that heap is then split by what holds it (the table in docs/ARCHITECTURE.md), and the
+# that heap is then split by what holds it (printed at the end), and the
 # recording is left in PROFILE_DIR (default /tmp) for heaptrack_print.
 #   scripts/measure-memory.sh [build folder] [menu|level] [heaptrack]   (default: build-release, level)
 set -euo pipefail

@@ -22,7 +22,7 @@ constexpr long MostResidentKilobytes = 272 * 1024;
 
 // As a player meets the game: the main menu, and the busiest level entered from the level select,
 // at most these. The game holds about 156 MB and 237 MB there at 1920 by 1080 (this process a
-// little more; docs/ARCHITECTURE.md has the table). The margin of 12 MB or so takes the drift of
+// little more; scripts/measure-memory.sh splits it by what holds it). The margin of 12 MB or so takes the drift of
 // the driver's own memory between machines and versions, while a stage the scene does not draw
 // (the credits and the How to Play pages are 28 MB) crosses it.
 constexpr long MostInTheMenuKilobytes = 170 * 1024;
