@@ -8,6 +8,7 @@
 #include "engine/platform/native/WindowState.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/platform/native/FileReplace.h"
+#include "engine/platform/native/FolderLock.h"
 #include "engine/platform/native/Folders.h"
 #include "engine/platform/native/GameFolder.h"
 #include "engine/platform/window/sInputSystem.h"
