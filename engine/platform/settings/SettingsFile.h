@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/platform/settings/SettingsSaving.h"
+#include "engine/platform/settings/SettingsWriting.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -58,24 +61,3 @@ SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordina
 //   nothing is saved, and the reason is reported once (stderr and a box).
 // Nothing but the .damaged copy is written here (and what dead games left is removed).
 SettingsWindowSize LoadConfigAt(const std::filesystem::path& path, Coordinator& coordinator);
-
-// The settings file's text for the current values: twenty-one keys in a fixed order, four-space
-// indentation. A sound muted only because the window lost the focus is written as the user left
-// it (not muted, at the user's master volume). A volume or sensitivity that is not finite is
-// written as the first run's default, so the file always reads back. Empty when the JSON writer
-// refuses a value.
-std::string SettingsText(Coordinator& coordinator);
-
-// Replaces the settings file with SettingsText, through a temporary file of its own name that is
-// flushed and renamed over the old one (see ReplaceFileContent: a symbolic link is written
-// through), so no reader sees a torn file and an interrupted write leaves the old file whole.
-// Does nothing without a chosen path. A save that fails (a full disk, a read-only folder) never
-// ends the game: the old file stays, one box says why (later failures in a row only go to
-// stderr), and the next save tries again.
-void SaveConfig(Coordinator& coordinator);
-
-// The save at the game's end (its quit button, the window's close button or a close signal). When
-// it fails and progress the file lacks is lost with it, one box says what is lost and why, even
-// after earlier failures were told (after a close signal, stderr only, as for every box); when
-// nothing of the progress is lost it is told as SaveConfig's failures are.
-void SaveConfigAtQuit(Coordinator& coordinator);

@@ -222,28 +222,6 @@ std::string ChangeLine(const SettingsChange& change)
     return change.key + " " + change.problem + ": " + fate + ".";
 }
 
-void ApplyDefaultSettings(Coordinator& coordinator)
-{
-    coordinator.CurrentScene = DefaultStartingLevel;
-    coordinator.StartingLevel = DefaultStartingLevel;
-    coordinator.PrefabPath = DefaultPrefabFile;
-    coordinator.PeformanceOutput = false;
-    WindowState::fullScreen = true;
-    sSoundSystem& sound = SoundOf(coordinator);
-    sound.SetMasterVolume(1.0f);
-    sound.SetMusicVolume(1.0f);
-    sound.SetEffectsVolume(1.0f);
-    coordinator.LevelUnlocked[1] = false;
-    coordinator.LevelUnlocked[2] = false;
-    coordinator.LevelUnlocked[3] = false;
-    for (const CutsceneKey& cutscene : CutsceneKeys)
-        coordinator.CutsceneCleared[cutscene.name] = false;
-    coordinator.TutorialCleared[1] = false;
-    coordinator.TutorialCleared[2] = false;
-    coordinator.AllowCheats = false;
-    sInputSystem::CameraSensitivity() = sInputSystem::DefaultCameraSensitivity;
-}
-
 SettingsReading ReadSettingsInto(const SettingsEntries& members, Coordinator& coordinator)
 {
     SettingsReader root(members);

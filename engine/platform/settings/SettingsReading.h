@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/platform/settings/SettingsDefaults.h"
 #include "engine/platform/settings/SettingsEntries.h"
 #include "engine/platform/settings/SettingsFile.h"
 
@@ -9,21 +10,6 @@ class Coordinator;
 
 // The settings file's values as the game takes them, and everything in the file that the next
 // save would not write back as it stands.
-
-inline constexpr const char* DefaultStartingLevel = "Resources/LogoScene.json";
-inline constexpr const char* DefaultPrefabFile = "Resources/Prefab.json";
-
-struct CutsceneKey
-{
-    const char* key;
-    const char* name;
-};
-inline constexpr CutsceneKey CutsceneKeys[] = {
-    {"First Cutscene Cleared", "First Cutscene"},
-    {"Second Cutscene Cleared", "Second Cutscene"},
-    {"Third Cutscene Cleared", "Third Cutscene"},
-    {"Fourth Cutscene Cleared", "Fourth Cutscene"},
-};
 
 // What becomes of a value the file holds that cannot be used as written.
 enum class SettingsFate
@@ -65,9 +51,6 @@ struct SettingsReading
 bool IsDamage(SettingsFate fate);
 // One line of the settings box: the key, what is wrong and what became of it.
 std::string ChangeLine(const SettingsChange& change);
-
-// The first run's values into the coordinator, the sound system, the window and the input.
-void ApplyDefaultSettings(Coordinator& coordinator);
 
 // Fills the coordinator (as ApplyDefaultSettings does) from the file's members; keys missing
 // read as their defaults without a word.
