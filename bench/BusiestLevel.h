@@ -9,7 +9,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/sIdentifierSystem.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/startup/GameStartUp.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/PublishedInstances.h"

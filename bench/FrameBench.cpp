@@ -16,7 +16,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/window/Window.h"
 #include "engine/platform/audio/AudioOutputMode.h"
 #include "engine/platform/native/WindowState.h"
 #include "engine/renderer/sRendererSystem.h"
@@ -24,7 +24,7 @@
 #include "game/flow/GameServices.h"
 
 #include "bench/BusiestLevel.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

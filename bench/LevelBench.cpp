@@ -18,8 +18,8 @@
 // DUSKVANE_BUSY_FRAMES sets the measured frames per level (default 240).
 #include "bench/BusiestLevel.h"
 #include "engine/core/Coordinator.h"
-#include "engine/platform/ResourceManager.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/assets/ResourceManager.h"
+#include "engine/platform/window/Window.h"
 #include "engine/platform/audio/AudioOutputMode.h"
 #include "engine/platform/native/WindowState.h"
 #include "engine/renderer/sRendererSystem.h"

@@ -1,5 +1,5 @@
 #include "engine/collision/CollisionQueries.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "game/squad/bPlayerBehaviour.h"
 #include "game/squad/bUniqueGrid.h"
 #include "tests/support/game/GameWorlds.h"

@@ -5,10 +5,10 @@
 // under Xvfb: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_StartupBench) and reads
 // the assets of the build folder it was built into.
 #include "engine/core/Coordinator.h"
-#include "engine/platform/AssetScan.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/AssetScan.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/audio/AudioOutputMode.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

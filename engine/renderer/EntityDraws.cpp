@@ -6,7 +6,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/components/CameraView.h"
 #include "engine/renderer/InstanceBatches.h"
 #include "engine/renderer/LightCachePass.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Vector2.h"
 #include "engine/core/EngineTypes.h"
-#include "engine/platform/AssetRecords.h"
+#include "engine/platform/assets/AssetRecords.h"
 #include "engine/renderer/BuiltInMeshes.h"
 #include "engine/renderer/DrawPass.h"
 #include "engine/renderer/DrawQueue.h"

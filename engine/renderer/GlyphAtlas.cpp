@@ -1,5 +1,5 @@
 #include "engine/renderer/GlyphAtlas.h"
-#include "engine/platform/AssetRecords.h"
+#include "engine/platform/assets/AssetRecords.h"
 
 #include <GL/glew.h>
 

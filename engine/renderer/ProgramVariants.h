@@ -2,7 +2,7 @@
 #include "engine/renderer/DrawRun.h"
 #include "engine/renderer/LightLattice.h"
 #include "engine/renderer/RendererUniforms.h"
-#include "engine/platform/ShaderProgram.h"
+#include "engine/platform/assets/ShaderProgram.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/renderer/RendererTexture.h"
 #include "engine/components/Renderer.h"
 #include "engine/core/Coordinator.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 #include "engine/renderer/ShaderVariant.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/native/GameFolder.h"
 
 #include <GL/glew.h>

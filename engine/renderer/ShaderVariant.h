@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/ShaderProgram.h"
+#include "engine/platform/assets/ShaderProgram.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "engine/renderer/TextLayout.h"
 #include "engine/components/Font.h"
-#include "engine/platform/AssetRecords.h"
+#include "engine/platform/assets/AssetRecords.h"
 
 Vector2 TextOrigin(const Font& font, Vector2 camera, float windowWidth, float windowHeight)
 {

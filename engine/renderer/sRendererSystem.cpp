@@ -5,7 +5,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/EntityAtWork.h"
 #include "engine/core/GameRandom.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/native/WindowState.h"
 #include "engine/platform/native/FrameHeap.h"
 #include "engine/renderer/CameraMatrices.h"

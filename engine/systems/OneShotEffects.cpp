@@ -3,7 +3,7 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/platform/PrefabFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
 
 namespace
 {

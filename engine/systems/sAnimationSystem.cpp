@@ -2,7 +2,7 @@
 #include "engine/components/Animation.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Identifier.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 
 void sAnimationSystem::Update(Coordinator& coordinator)
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/sSystemBase.h"
-#include "engine/platform/AssetRecords.h"
+#include "engine/platform/assets/AssetRecords.h"
 
 // Advances every member's spritesheet frame by its own clock, once per frame, and keeps its
 // frame delay in step with the sheet that its tags and animation state select. The renderer

@@ -2,7 +2,7 @@
 
 #include "engine/core/Coordinator.h"
 #include "engine/core/LoadingPlace.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "game/flow/ScenePaths.h"
 

@@ -3,7 +3,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
-#include "engine/platform/sInputSystem.h"
+#include "engine/platform/window/sInputSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bGameLogic.h"

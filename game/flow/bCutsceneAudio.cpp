@@ -3,7 +3,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
 #include "engine/core/sIdentifierSystem.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "game/flow/bFontBehaviour.h"
 
 #include <cstddef>

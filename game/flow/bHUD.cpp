@@ -4,7 +4,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
 #include "engine/core/sIdentifierSystem.h"
-#include "engine/platform/PrefabFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bFontBehaviour.h"
 #include "game/flow/bGameLogic.h"

@@ -4,7 +4,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
-#include "engine/platform/PrefabFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bCameraBehaviour.h"
 

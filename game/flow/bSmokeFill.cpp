@@ -5,7 +5,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
-#include "engine/platform/PrefabFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bCameraBehaviour.h"
 

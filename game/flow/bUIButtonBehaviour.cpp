@@ -8,7 +8,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "engine/renderer/RendererTexture.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/definitions/NameTableJson.h"

@@ -2,8 +2,8 @@
 
 #include "engine/components/Renderer.h"
 #include "engine/core/Coordinator.h"
-#include "engine/platform/SettingsFile.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/settings/SettingsFile.h"
+#include "engine/platform/window/Window.h"
 #include "game/definitions/LevelFiles.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/ScenePaths.h"

@@ -1,7 +1,7 @@
 #include "game/squad/SquadControlHelpers.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/IBehaviour.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"
 #include "game/flow/bTutorialLogic.h"

@@ -1,7 +1,7 @@
 #include "game/squad/WorldEffects.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/platform/PrefabFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/squad/EntityPlacement.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
 #include "engine/core/sIdentifierSystem.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/bImageBehaviour.h"
 #include "game/squad/Damage.h"

@@ -6,7 +6,7 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "engine/collision/GridSpec.h"
 #include "engine/collision/ShapeTests.h"
 #include "game/squad/LineOfSight.h"

@@ -4,7 +4,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "game/squad/EntityPlacement.h"
 #include "game/squad/WorldEffects.h"
 #include "game/squad/bAOEdamage.h"

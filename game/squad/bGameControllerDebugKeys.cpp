@@ -1,6 +1,6 @@
 #include "game/squad/bGameController.h"
 #include "engine/core/Coordinator.h"
-#include "engine/platform/SettingsFile.h"
+#include "engine/platform/settings/SettingsFile.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"
 #include "game/flow/bHUD.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
 #include "engine/core/sIdentifierSystem.h"
-#include "engine/platform/PrefabFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
 #include "game/definitions/NameTableJson.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bHUD.h"

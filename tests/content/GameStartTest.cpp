@@ -8,7 +8,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Identifier.h"
 #include "engine/core/sIdentifierSystem.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/native/WindowState.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/bLogoDisplay.h"

@@ -1,7 +1,7 @@
 #include "engine/collision/sPhysicsCollision.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/movement/sPhysicsMovement.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "engine/collision/sUIButtonSystem.h"
 #include "engine/renderer/sFontSystem.h"
 #include "engine/renderer/sLightingSystem.h"

@@ -1,6 +1,6 @@
 // Each case runs in a fresh process of its own (see tests/CMakeLists.txt), so that the resident
 // size it reads is that of a process that did nothing but what the case does.
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "support/game/LevelGame.h"
 #include "support/game/TestGame.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/AssetDecodeQueue.h"
+#include "engine/platform/assets/AssetDecodeQueue.h"
 #include "support/TempWorkingFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/platform/native/WindowState.h"
-#include "engine/platform/sInputSystem.h"
+#include "engine/platform/window/sInputSystem.h"
 #include "support/CoreWorld.h"
 #include "support/ScriptedPlatform.h"
 #include "support/StandInGame.h"

@@ -1,7 +1,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Identifier.h"
-#include "engine/platform/EditorHierarchy.h"
-#include "engine/platform/EditorState.h"
+#include "engine/platform/datafiles/EditorHierarchy.h"
+#include "engine/platform/datafiles/EditorState.h"
 #include "support/CoreWorld.h"
 
 #include <gmock/gmock.h>

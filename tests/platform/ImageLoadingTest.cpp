@@ -1,4 +1,4 @@
-#include "engine/platform/ImageLoading.h"
+#include "engine/platform/assets/ImageLoading.h"
 #include "support/TempWorkingFolder.h"
 
 #include <gtest/gtest.h>

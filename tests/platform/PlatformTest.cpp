@@ -1,5 +1,5 @@
 #include "engine/core/Assert.h"
-#include "engine/platform/GlfwPlatform.h"
+#include "engine/platform/window/GlfwPlatform.h"
 #include "engine/platform/native/WindowState.h"
 #include "support/AssertCapture.h"
 #include "support/ScriptedPlatform.h"

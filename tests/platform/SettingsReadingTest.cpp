@@ -1,5 +1,5 @@
 #include "SettingsTesting.h"
-#include "engine/platform/WindowFit.h"
+#include "engine/platform/window/WindowFit.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
-#include "engine/platform/SettingsFile.h"
+#include "engine/platform/settings/SettingsFile.h"
 #include "engine/platform/native/GameFolder.h"
 #include "engine/platform/native/WindowState.h"
-#include "engine/platform/sInputSystem.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/window/sInputSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "engine/startup/GameStartUp.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // its type, the vertex inputs, the three storage blocks with their bindings and layout, and
 // how it draws: depth by layer, lights and walls, unlit interface and text, spritesheet frames.
 #include "engine/core/Coordinator.h"
-#include "engine/platform/sSoundSystem.h"
-#include "engine/platform/AssetScan.h"
-#include "engine/platform/ImageLoading.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/sound/sSoundSystem.h"
+#include "engine/platform/assets/AssetScan.h"
+#include "engine/platform/assets/ImageLoading.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "support/GlTestContext.h"
 #include "support/TempWorkingFolder.h"
 

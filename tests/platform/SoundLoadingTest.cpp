@@ -1,5 +1,5 @@
-#include "engine/platform/SoundLoading.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/SoundLoading.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "support/AssertCapture.h"
 #include "support/SoundFiles.h"
 

@@ -1,6 +1,6 @@
 #include "engine/core/Coordinator.h"
-#include "engine/platform/SoundLoading.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/SoundLoading.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "support/AssertCapture.h"
 #include "support/SoundFiles.h"
 

@@ -1,7 +1,7 @@
 #include "engine/core/Coordinator.h"
-#include "engine/platform/sSoundSystem.h"
-#include "engine/platform/AssetScan.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/sound/sSoundSystem.h"
+#include "engine/platform/assets/AssetScan.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "support/GlTestContext.h"
 #include "support/TempWorkingFolder.h"
 

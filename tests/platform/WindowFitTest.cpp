@@ -1,4 +1,4 @@
-#include "engine/platform/WindowFit.h"
+#include "engine/platform/window/WindowFit.h"
 
 #include <gtest/gtest.h>
 

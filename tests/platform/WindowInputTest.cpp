@@ -1,8 +1,8 @@
 #include "engine/core/Coordinator.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/window/Window.h"
 #include "engine/platform/native/Platform.h"
 #include "engine/platform/native/WindowState.h"
-#include "engine/platform/sInputSystem.h"
+#include "engine/platform/window/sInputSystem.h"
 #include "support/CoreWorld.h"
 #include "support/XTestInput.h"
 

@@ -1,6 +1,6 @@
 #include "engine/core/Assert.h"
-#include "engine/platform/GlfwPlatform.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/window/GlfwPlatform.h"
+#include "engine/platform/window/Window.h"
 #include "engine/platform/native/WindowState.h"
 #include "support/AssertCapture.h"
 #include "support/SavedVariable.h"

@@ -3,7 +3,7 @@
 
 #include "engine/components/Renderer.h"
 #include "engine/platform/native/WindowState.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bTransitionScreen.h"
 #include "game/flow/bUIButtonBehaviour.h"

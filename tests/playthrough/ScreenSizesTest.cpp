@@ -6,7 +6,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Identifier.h"
 #include "engine/platform/native/WindowState.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bGameLogic.h"

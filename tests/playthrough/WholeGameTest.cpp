@@ -3,7 +3,7 @@
 #include "support/game/LevelGame.h"
 #include "support/game/LevelPlayer.h"
 
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bUIButtonBehaviour.h"
 

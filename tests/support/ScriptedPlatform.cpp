@@ -1,6 +1,6 @@
 #include "support/ScriptedPlatform.h"
 
-#include "engine/platform/Window.h"
+#include "engine/platform/window/Window.h"
 #include "engine/platform/native/VirtualKeyMap.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/GlfwPlatform.h"
+#include "engine/platform/window/GlfwPlatform.h"
 #include "engine/platform/native/Platform.h"
 
 #include <bitset>

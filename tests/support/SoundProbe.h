@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 
 #include <string>
 

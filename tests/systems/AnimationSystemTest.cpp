@@ -1,6 +1,6 @@
 // Frame clocks, sheet lookups by tag, hold and one-shot endings, and one-shot effects spawned
 // from prefabs.
-#include "engine/platform/PrefabFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
 #include "engine/systems/OneShotEffects.h"
 #include "support/GlTestContext.h"
 #include "support/RenderWorld.h"

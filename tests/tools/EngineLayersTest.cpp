@@ -259,7 +259,7 @@ TEST(EngineLayers, FindsEveryKindOfFault)
                                 {"engine/platform/", {"engine/core/", "engine/platform/native/"}},
                                 {"engine/platform/native/", {}},
                                 {"engine/renderer/", {"engine/core/", "engine/platform/"}}};
-    const std::vector<std::string> files = {"engine/core/Coordinator.h", "engine/platform/Window.cpp",
+    const std::vector<std::string> files = {"engine/core/Coordinator.h", "engine/platform/window/Window.cpp",
                                             "engine/platform/native/Platform.h", "engine/renderer/Draw.cpp"};
     const struct
     {
@@ -272,8 +272,8 @@ TEST(EngineLayers, FindsEveryKindOfFault)
         {"allowed includes, the longest folder counts",
          rules,
          files,
-         {{"engine/platform/Window.cpp", 3, "engine/platform/native/Platform.h"},
-          {"engine/renderer/Draw.cpp", 4, "engine/platform/Window.h"},
+         {{"engine/platform/window/Window.cpp", 3, "engine/platform/native/Platform.h"},
+          {"engine/renderer/Draw.cpp", 4, "engine/platform/window/Window.h"},
           {"engine/core/Coordinator.h", 5, "engine/core/Json.h"}},
          {}},
         {"an include the list does not allow",
@@ -285,9 +285,9 @@ TEST(EngineLayers, FindsEveryKindOfFault)
         {"two folders that include each other",
          rules,
          files,
-         {{"engine/platform/native/Platform.h", 2, "engine/platform/Window.h"},
-          {"engine/platform/Window.cpp", 3, "engine/platform/native/Platform.h"}},
-         {"engine/platform/native/Platform.h:2 includes engine/platform/Window.h (engine/platform/native/ may not "
+         {{"engine/platform/native/Platform.h", 2, "engine/platform/window/Window.h"},
+          {"engine/platform/window/Window.cpp", 3, "engine/platform/native/Platform.h"}},
+         {"engine/platform/native/Platform.h:2 includes engine/platform/window/Window.h (engine/platform/native/ may not "
           "include engine/platform/)",
           "engine/platform/ and engine/platform/native/ include each other"}},
         {"a file in no listed folder",

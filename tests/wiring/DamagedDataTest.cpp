@@ -1,4 +1,4 @@
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/native/MessageBox.h"
 #include "support/AssertCapture.h"
 #include "support/BoxRecorder.h"

@@ -1,7 +1,7 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/platform/native/WindowState.h"
-#include "engine/platform/sInputSystem.h"
+#include "engine/platform/window/sInputSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bCameraBehaviour.h"
 #include "game/flow/bGameLogic.h"

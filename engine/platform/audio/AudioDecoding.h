@@ -4,6 +4,14 @@
 #include <string>
 #include <vector>
 
+// A sound file decoded to the output rate, or why it could not be.
+struct DecodedSound
+{
+    bool decoded = false;
+    SoundSamples samples;
+    std::string error;
+};
+
 // Reads a WAV or OGG file whole (through libsndfile) and converts it to the output rate, keeping
 // one channel for a mono file and the first two otherwise. 16-bit (or 8-bit) PCM that is already
 // at the output rate stays 16-bit; everything else becomes float. Returns false and says why in

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,39 +183,4 @@ int RemoveLeftoverTemporaries(const fs::path& file)
     if (!target.empty() && target != file)
         removed += RemoveTemporariesBeside(target);
     return removed;
-}
-
-FolderLock::~FolderLock()
-{
-    Release();
-}
-
-FolderLock::Outcome FolderLock::Take(const fs::path& folder, std::string& reason)
-{
-    Release();
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory < 0)
-    {
-        reason = "cannot open " + folder.string() + ": " + SystemReason(errno);
-        return Outcome::Unavailable;
-    }
-    if (::flock(directory, LOCK_EX | LOCK_NB) == 0)
-    {
-        descriptor = directory;
-        return Outcome::Held;
-    }
-    const int error = errno;
-    ::close(directory);
-    if (error == EWOULDBLOCK)
-        return Outcome::HeldElsewhere;
-    reason = "cannot lock " + folder.string() + ": " + SystemReason(error);
-    return Outcome::Unavailable;
-}
-
-void FolderLock::Release()
-{
-    // Closing, never unlocking: a forked child closing its copy must not free the parent's lock.
-    if (descriptor >= 0)
-        ::close(descriptor);
-    descriptor = -1;
 }

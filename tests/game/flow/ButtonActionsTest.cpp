@@ -4,7 +4,7 @@
 
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/native/WindowState.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bCameraBehaviour.h"

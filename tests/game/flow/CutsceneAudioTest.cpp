@@ -1,8 +1,8 @@
 #include "support/game/FrontEndGame.h"
 #include "support/game/SquadGame.h"
 
-#include "engine/platform/ResourceManager.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/assets/ResourceManager.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "game/flow/bCutsceneAudio.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 #include "engine/components/Lighting.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Identifier.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "game/flow/DoorButtonPool.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bDoorBehaviour.h"

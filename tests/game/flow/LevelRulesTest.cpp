@@ -10,7 +10,7 @@
 #include "engine/core/Identifier.h"
 #include "engine/core/sIdentifierSystem.h"
 #include "engine/movement/sPhysicsMovement.h"
-#include "engine/platform/SettingsFile.h"
+#include "engine/platform/settings/SettingsFile.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bCameraBehaviour.h"

@@ -2,7 +2,7 @@
 
 #include "engine/components/Transform.h"
 #include "engine/core/Assert.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "support/UnprivilegedFiles.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "support/WorldSanity.h"
 
 #include "engine/components/Transform.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 
 #include <memory>
 #include <string>

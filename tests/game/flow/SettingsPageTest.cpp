@@ -5,8 +5,8 @@
 #include "engine/components/Transform.h"
 #include "engine/platform/audio/AudioGroup.h"
 #include "engine/platform/native/WindowState.h"
-#include "engine/platform/sInputSystem.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/window/sInputSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "game/flow/bUIButtonBehaviour.h"
 #include "support/UnprivilegedFiles.h"
 

@@ -4,7 +4,7 @@
 #include "support/game/LevelRulesGame.h"
 #include "support/game/TestCharacter.h"
 
-#include "engine/platform/Window.h"
+#include "engine/platform/window/Window.h"
 #include "game/flow/bGameLogic.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 #include "DamageScenes.h"
 
 #include "engine/components/Renderer.h"
-#include "engine/platform/PrefabFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
 #include "engine/collision/GridSpec.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/bImageBehaviour.h"

@@ -8,8 +8,8 @@
 #include "engine/core/Identifier.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/core/sIdentifierSystem.h"
-#include "engine/platform/ResourceManager.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/assets/ResourceManager.h"
+#include "engine/platform/sound/sSoundSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Renderer.h"
-#include "engine/platform/PrefabFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
 #include "engine/renderer/sLightingSystem.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/squad/bAOEdamage.h"

@@ -6,7 +6,7 @@
 // soldiers' own sight and the other zombies' view are compared query by query on the way.
 #include "support/game/GameWorlds.h"
 
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "game/squad/LineOfSight.h"
 #include "game/squad/SpitterSharedState.h"
 #include "game/squad/bPlayerBehaviour.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Identifier.h"
 #include "engine/core/sIdentifierSystem.h"
 #include "engine/movement/sPhysicsMovement.h"
-#include "engine/platform/PrefabFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
 #include "game/flow/DoorButtonPool.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bDoorBehaviour.h"

@@ -5,7 +5,7 @@
 #include "engine/components/PhysicsMovement.h"
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
-#include "engine/platform/PrefabFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bTutorialLogic.h"
 #include "game/squad/EntityPlacement.h"

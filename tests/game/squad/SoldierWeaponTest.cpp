@@ -5,8 +5,8 @@
 
 #include "engine/components/Animation.h"
 #include "engine/components/PhysicsMovement.h"
-#include "engine/platform/PrefabFile.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/datafiles/PrefabFile.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bImageBehaviour.h"
 #include "game/flow/bTutorialLogic.h"

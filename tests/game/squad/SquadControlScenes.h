@@ -6,7 +6,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Identifier.h"
 #include "engine/core/sIdentifierSystem.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/squad/bGameController.h"
 #include "game/squad/bPlayerBehaviour.h"

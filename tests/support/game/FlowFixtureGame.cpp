@@ -1,5 +1,5 @@
 #include "support/game/FlowFixtureGame.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "support/game/SquadGame.h"
 
 std::unique_ptr<TestGame> FlowFixtureGame(const std::string& scene, bool third)

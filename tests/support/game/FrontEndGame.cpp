@@ -2,7 +2,7 @@
 #include "support/game/SquadGame.h"
 
 #include "engine/components/Transform.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bTransitionScreen.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Identifier.h"
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "support/game/LevelGame.h"
 
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "game/flow/PublishedInstances.h"
 
 

@@ -3,7 +3,7 @@
 #include "support/game/TestCharacter.h"
 
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "game/flow/bGameLogic.h"
 
 std::unique_ptr<TestGame> LevelRulesGame(const std::string& scene, bool levelResources)

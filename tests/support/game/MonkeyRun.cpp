@@ -5,7 +5,7 @@
 #include "support/game/MonkeyPlayer.h"
 
 #include "engine/core/Assert.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/native/WindowState.h"
 
 #include <algorithm>

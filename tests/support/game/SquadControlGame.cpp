@@ -5,7 +5,7 @@
 #include "support/game/TestCharacter.h"
 
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 
 std::unique_ptr<TestGame> SquadControlGame(const std::string& scene)
 {

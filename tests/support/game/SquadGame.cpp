@@ -2,7 +2,7 @@
 #include "support/game/TestCharacter.h"
 
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/ResourceManager.h"
 
 std::string GamePrefabFile()
 {

@@ -2,11 +2,11 @@
 #include "support/GlTestContext.h"
 
 #include "engine/core/sIdentifierSystem.h"
-#include "engine/platform/PrefabFile.h"
-#include "engine/platform/SettingsFile.h"
+#include "engine/platform/datafiles/PrefabFile.h"
+#include "engine/platform/settings/SettingsFile.h"
 #include "engine/platform/native/WindowState.h"
-#include "engine/platform/sInputSystem.h"
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/window/sInputSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "engine/startup/GameStartUp.h"
 #include "game/flow/GameProcessState.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/sSoundSystem.h"
+#include "engine/platform/sound/sSoundSystem.h"
 #include "game/squad/SpitterSharedState.h"
 #include "game/squad/GridPaths.h"
 #include "game/squad/bChargerZombie.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
-#include "engine/platform/SceneFile.h"
+#include "engine/platform/datafiles/SceneFile.h"
 #include "engine/startup/GameStartUp.h"
 #include "game/flow/GameServices.h"
 

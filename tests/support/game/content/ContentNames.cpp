@@ -3,8 +3,8 @@
 
 #include "engine/core/Coordinator.h"
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/platform/AssetScan.h"
-#include "engine/platform/ResourceManager.h"
+#include "engine/platform/assets/AssetScan.h"
+#include "engine/platform/assets/ResourceManager.h"
 #include "engine/startup/GameStartUp.h"
 #include "game/flow/GameServices.h"
 

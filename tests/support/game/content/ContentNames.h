@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/AssetRecords.h"
+#include "engine/platform/assets/AssetRecords.h"
 
 #include <filesystem>
 #include <map>

@@ -6,7 +6,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
-#include "engine/platform/AssetScan.h"
+#include "engine/platform/assets/AssetScan.h"
 #include "game/squad/bPlayerBehaviour.h"
 #include "game/squad/bUniqueGrid.h"
 #include "support/game/content/EngineContentRules.h"

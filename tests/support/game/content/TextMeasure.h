@@ -1,7 +1,7 @@
 #pragma once
 #include "support/game/content/ScreenRect.h"
 
-#include "engine/platform/AssetRecords.h"
+#include "engine/platform/assets/AssetRecords.h"
 
 #include <filesystem>
 #include <map>

@@ -1,7 +1,0 @@
-#include "engine/platform/EditorState.h"
-
-EditorState*& EditorStateInstance()
-{
-    static EditorState* instance = nullptr;
-    return instance;
-}

@@ -1,0 +1,28 @@
+#include "engine/platform/settings/SettingsDefaults.h"
+
+#include "engine/core/Coordinator.h"
+#include "engine/platform/native/WindowState.h"
+#include "engine/platform/sound/sSoundSystem.h"
+#include "engine/platform/window/sInputSystem.h"
+
+void ApplyDefaultSettings(Coordinator& coordinator)
+{
+    coordinator.CurrentScene = DefaultStartingLevel;
+    coordinator.StartingLevel = DefaultStartingLevel;
+    coordinator.PrefabPath = DefaultPrefabFile;
+    coordinator.PeformanceOutput = false;
+    WindowState::fullScreen = true;
+    sSoundSystem& sound = *coordinator.GetSystem<sSoundSystem>();
+    sound.SetMasterVolume(1.0f);
+    sound.SetMusicVolume(1.0f);
+    sound.SetEffectsVolume(1.0f);
+    coordinator.LevelUnlocked[1] = false;
+    coordinator.LevelUnlocked[2] = false;
+    coordinator.LevelUnlocked[3] = false;
+    for (const CutsceneKey& cutscene : CutsceneKeys)
+        coordinator.CutsceneCleared[cutscene.name] = false;
+    coordinator.TutorialCleared[1] = false;
+    coordinator.TutorialCleared[2] = false;
+    coordinator.AllowCheats = false;
+    sInputSystem::CameraSensitivity() = sInputSystem::DefaultCameraSensitivity;
+}

@@ -1,0 +1,220 @@
+#include "engine/platform/settings/SettingsFile.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Coordinator.h"
+#include "engine/core/Json.h"
+#include "engine/platform/settings/SettingsEntries.h"
+#include "engine/platform/settings/SettingsSaving.h"
+#include "engine/platform/settings/SettingsReading.h"
+#include "engine/platform/native/CaseInsensitivePath.h"
+#include "engine/platform/native/FileReplace.h"
+#include "engine/platform/native/FolderLock.h"
+#include "engine/platform/native/Folders.h"
+#include "engine/platform/native/GameFolder.h"
+#include "engine/platform/sound/sSoundSystem.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A real settings file is well under a kilobyte; anything this large is not one.
+constexpr std::size_t MostSettingsBytes = 1 << 20;
+
+// A box names at most this many of a file's problems: a hostile file can hold thousands.
+constexpr std::size_t MostProblemsNamed = 8;
+
+// Why the game runs on the defaults without ever saving: said on stderr and in one box.
+void RunWithoutSaving(Coordinator& coordinator, const std::string& reason)
+{
+    SettingsPath().clear();
+    ApplyDefaultSettings(coordinator);
+    ReportToUser("SETTINGS ERROR", reason + "; the game runs on the default settings and saves none");
+}
+
+enum class SettingsRead
+{
+    Read,
+    Missing,
+    Unreadable,
+};
+
+// The file's whole text. A file that exists but cannot be read (no permission, a link loop, a
+// folder or device in its place) is Unreadable with the reason.
+SettingsRead ReadSettingsText(const fs::path& path, std::string& text, std::string& reason)
+{
+    // Not blocking: a pipe put in the file's place must not stop the start.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
+    {
+        if (errno == ENOENT)
+            return SettingsRead::Missing;
+        reason = std::strerror(errno);
+        return SettingsRead::Unreadable;
+    }
+    struct stat status{};
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        reason = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+        ::close(file);
+        return SettingsRead::Unreadable;
+    }
+    char chunk[4096];
+    while (true)
+    {
+        const ssize_t count = ::read(file, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+        {
+            reason = std::strerror(errno);
+            ::close(file);
+            return SettingsRead::Unreadable;
+        }
+        if (count == 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(count));
+        // Kept as read so far; the parse below calls it damaged.
+        if (text.size() > MostSettingsBytes)
+            break;
+    }
+    ::close(file);
+    return SettingsRead::Read;
+}
+
+// The lines of a box listing changes, the first few of them.
+std::string ChangeLines(const std::vector<const SettingsChange*>& changes)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < changes.size() && i < MostProblemsNamed; ++i)
+        lines += "\n" + ChangeLine(*changes[i]);
+    if (changes.size() > MostProblemsNamed)
+        lines += "\nAnd " + std::to_string(changes.size() - MostProblemsNamed) + " more.";
+    return lines;
+}
+
+// The one place that decides what the player is told of a readable file: what the next save
+// would drop or change keeps the file aside as <file>.damaged first; what the file keeps as
+// written but this run cannot use is told at every start (a missing file in the box, a window
+// below the least size on stderr only). All of it goes into one box.
+void TellWhatTheFileHolds(const fs::path& path, const std::vector<SettingsChange>& changes)
+{
+    std::vector<const SettingsChange*> damaged;
+    std::vector<const SettingsChange*> missing;
+    for (const SettingsChange& change : changes)
+    {
+        if (IsDamage(change.fate))
+            damaged.push_back(&change);
+        else
+            std::fprintf(stderr, "Settings file %s: %s\n", path.c_str(), ChangeLine(change).c_str());
+        if (change.fate == SettingsFate::FileMissing)
+            missing.push_back(&change);
+    }
+    std::fflush(stderr);
+    std::string what;
+    if (!damaged.empty())
+        what = "The settings file " + path.string() + " holds what the game cannot use:" + ChangeLines(damaged);
+    if (!missing.empty())
+        what += (damaged.empty() ? "The settings file " + path.string() + " names" : "\nIt also names") +
+                std::string(" files that do not exist:") + ChangeLines(missing);
+    if (!damaged.empty())
+        KeepDamagedFile(path, what);
+    else if (!missing.empty())
+        ReportToUser(SettingsCaption, what);
+}
+
+}
+
+fs::path& SettingsPath()
+{
+    static fs::path path;
+    return path;
+}
+
+void ResetSettingsPath()
+{
+    SettingsPath().clear();
+    SettingsStateOfProcess().lock.Release();
+    SettingsStateOfProcess().heldByAnotherGame = false;
+    SettingsStateOfProcess().saveFailing = false;
+    SettingsStateOfProcess().keptPrefabFile.clear();
+    SettingsStateOfProcess().onDisk.clear();
+}
+
+bool SettingsHeldByAnotherGame()
+{
+    return SettingsStateOfProcess().heldByAnotherGame;
+}
+
+SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordinator)
+{
+    const fs::path documents = DocumentsFolder();
+    if (documents.empty())
+    {
+        ResetSettingsPath();
+        ApplyDefaultSettings(coordinator);
+        return {};
+    }
+    return LoadConfigAt(documents / "Duskvane" / fileName, coordinator);
+}
+
+SettingsWindowSize LoadConfigAt(const fs::path& path, Coordinator& coordinator)
+{
+    ResetSettingsPath();
+    SettingsPath() = path;
+    std::string reason;
+    if (path.has_parent_path() && !CreateFolder(path.parent_path(), reason))
+    {
+        RunWithoutSaving(coordinator, "Settings folder " + reason);
+        return {};
+    }
+    if (!LockSettingsFolder(path))
+    {
+        SettingsPath().clear();
+        ApplyDefaultSettings(coordinator);
+        return {};
+    }
+    // The lock excludes a live writer: a temporary file beside the settings is a dead game's.
+    if (SettingsStateOfProcess().lock.Held())
+        RemoveLeftoverTemporaries(path);
+
+    std::string text;
+    const SettingsRead read = ReadSettingsText(path, text, reason);
+    if (read == SettingsRead::Unreadable)
+    {
+        RunWithoutSaving(coordinator, "Settings file " + path.string() + " cannot be read: " + reason);
+        return {};
+    }
+    if (read == SettingsRead::Missing)
+    {
+        ApplyDefaultSettings(coordinator);
+        SettingsStateOfProcess().onDisk = ProgressOf(coordinator);
+        return {};
+    }
+    SettingsEntries members;
+    const std::string problem = text.size() > MostSettingsBytes
+                                    ? "is larger than " + std::to_string(MostSettingsBytes) + " bytes"
+                                    : ReadSettingsEntries(text, members);
+    if (!problem.empty())
+    {
+        // A damaged file is not the user's fault to fix: the game starts on the defaults.
+        ApplyDefaultSettings(coordinator);
+        SettingsStateOfProcess().onDisk = ProgressOf(coordinator);
+        KeepDamagedFile(path, "The settings file " + path.string() + " " + problem +
+                                  ": the game starts on the default settings.");
+        return {};
+    }
+    const SettingsReading reading = ReadSettingsInto(members, coordinator);
+    SettingsStateOfProcess().keptPrefabFile = reading.keptPrefabFile;
+    SettingsStateOfProcess().onDisk = ProgressOf(coordinator);
+    TellWhatTheFileHolds(path, reading.changes);
+    return reading.size;
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include "engine/platform/settings/SettingsSaving.h"
+#include "engine/platform/settings/SettingsWriting.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+class Coordinator;
+
+// The window size the settings ask for.
+struct SettingsWindowSize
+{
+    std::int32_t width = 1920;
+    std::int32_t height = 1080;
+};
+
+// The user's settings and progress: one JSON object in <Documents>/Duskvane/<file name>, read
+// once at start-up and rewritten whole whenever something changes it and at shut-down.
+
+// The settings file in use; empty until LoadConfig or LoadConfigAt has chosen one, and then
+// nothing is ever written.
+std::filesystem::path& SettingsPath();
+// Forgets the chosen path, the folder's lock and whether a save failed (for tests, and before
+// each load).
+void ResetSettingsPath();
+// Whether the last load found the settings folder held by another running game: that load read
+// nothing, chose no path, and said so in one box; the game is to end without writing anything.
+bool SettingsHeldByAnotherGame();
+
+// Chooses <Documents>/Duskvane/<fileName> (creating the folder) and reads it as LoadConfigAt
+// does. Without a Documents folder the defaults apply and the settings are never written.
+SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordinator);
+
+// Chooses this file (creating its folder), locks its folder for the rest of the process (one
+// game at a time: when another process holds the lock, see SettingsHeldByAnotherGame; a lock
+// that cannot be taken at all is only noted on stderr) and fills the coordinator's settings and
+// progress, the sound system's volumes and start-muted flag, the full-screen flag and the camera
+// sensitivity.
+// - A missing file reads as the defaults (1920 by 1080, full screen, volumes 1, sensitivity 15,
+//   "Resources/LogoScene.json", "Resources/Prefab.json", nothing unlocked).
+// - A file that does not parse (nesting too deep, NUL bytes, over a megabyte) or whose root is
+//   not an object reads as the defaults.
+// - A UTF-8 byte-order mark at the start is skipped (saves leave it out).
+// - In a readable file a missing key reads as its default. A value that cannot be used as
+//   written also reads as its key's default: a bool that is not a JSON bool, a number beyond
+//   float range (1e400 and NaN included), a volume outside [0, 1] (clamped), a width or height
+//   that is not a whole number from 1 to 16384 (both then read as 1920 by 1080), text that is
+//   not a string. Of a key given twice the last counts; unknown keys are ignored.
+// - A damaged file, and one with any value, duplicate or unknown key the next save would drop,
+//   is first copied to <file>.damaged, and one box (and stderr) says per problem what became of
+//   it and where the copy is. When the copy cannot be made, the box says so and nothing is saved
+//   this run.
+// - What the file keeps as written though this run cannot use it: a starting scene or prefab
+//   file that does not exist (the run uses the default; one box and a stderr line at every
+//   start), and a window smaller than the least window (it opens larger; stderr only).
+// - Under the folder's lock, temporary files that a game killed while saving left beside the
+//   file (or beside a link's target) are removed.
+// - A file that exists but cannot be read at all (no permission, a link loop, a folder, a
+//   pipe), or a folder that cannot be created, is never written over: the defaults apply,
+//   nothing is saved, and the reason is reported once (stderr and a box).
+// Nothing but the .damaged copy is written here (and what dead games left is removed).
+SettingsWindowSize LoadConfigAt(const std::filesystem::path& path, Coordinator& coordinator);

@@ -1,0 +1,171 @@
+#include "engine/platform/settings/SettingsSaving.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Coordinator.h"
+#include "engine/core/Json.h"
+#include "engine/platform/native/FileReplace.h"
+#include "engine/platform/settings/SettingsDefaults.h"
+#include "engine/platform/settings/SettingsFile.h"
+#include "engine/platform/settings/SettingsWriting.h"
+
+#include <cstdio>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The progress the file keeps, as the quit box names it when it is lost.
+struct ProgressItem
+{
+    const char* key;
+    const char* gained;
+};
+constexpr ProgressItem ProgressItems[] = {
+    {"Unlocked Farmhouse", "the win that unlocked the Farmhouse"},
+    {"Unlocked Warehouse", "the win that unlocked the Warehouse"},
+    {"Unlocked TownHall", "the win that unlocked the Town Hall"},
+    {"First Cutscene Cleared", "the first cutscene seen"},
+    {"Second Cutscene Cleared", "the second cutscene seen"},
+    {"Third Cutscene Cleared", "the third cutscene seen"},
+    {"Fourth Cutscene Cleared", "the fourth cutscene seen"},
+    {"Tutorial 1 Cleared", "the first tutorial cleared"},
+    {"Tutorial 2 Cleared", "the second tutorial cleared"},
+};
+using Progress = std::vector<bool>;
+}
+
+SettingsState& SettingsStateOfProcess()
+{
+    static SettingsState state;
+    return state;
+}
+
+SettingsProgress ProgressOf(Coordinator& coordinator)
+{
+    SettingsProgress progress = {coordinator.LevelUnlocked[1], coordinator.LevelUnlocked[2], coordinator.LevelUnlocked[3]};
+    for (const CutsceneKey& cutscene : CutsceneKeys)
+        progress.push_back(coordinator.CutsceneCleared[cutscene.name]);
+    progress.push_back(coordinator.TutorialCleared[1]);
+    progress.push_back(coordinator.TutorialCleared[2]);
+    return progress;
+}
+
+// Copies the file as it was read beside itself as <name>.damaged (replacing an older copy), so
+// that what the next save cannot keep can still be recovered by hand, and says so in one box
+// (`what` is what is wrong). When the copy cannot be made, the game saves nothing this run.
+void KeepDamagedFile(const fs::path& path, const std::string& what)
+{
+    fs::path kept = path;
+    kept += ".damaged";
+    std::error_code error;
+    fs::copy_file(path, kept, fs::copy_options::overwrite_existing, error);
+    if (error)
+    {
+        SettingsPath().clear();
+        ReportToUser(SettingsCaption, what + "\nIt cannot be kept as " + kept.string() + " (" + error.message() +
+                                          "), so the game saves no settings this run: the file stays as it is at " +
+                                          path.string() + ".");
+        return;
+    }
+    ReportToUser(SettingsCaption, what + "\nThe file as it was is kept as " + kept.string() + ".");
+}
+
+// One game at a time per settings folder. False when another game holds it: then nothing is
+// read or written, and one box says so.
+bool LockSettingsFolder(const fs::path& path)
+{
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::string reason;
+    switch (SettingsStateOfProcess().lock.Take(folder, reason))
+    {
+    case FolderLock::Outcome::Held:
+        return true;
+    case FolderLock::Outcome::Unavailable:
+        std::fprintf(stderr, "The settings folder %s; a second game on it would not be noticed\n", reason.c_str());
+        return true;
+    case FolderLock::Outcome::HeldElsewhere:
+        break;
+    }
+    SettingsStateOfProcess().heldByAnotherGame = true;
+    ReportToUser(SettingsCaption, "Duskvane is already running.\nAnother game uses the settings in " +
+                                      folder.string() + "; this one ends without changing them.");
+    return false;
+}
+
+namespace
+{
+// Replaces the file with the current values; false with the reason when it cannot.
+bool TrySave(Coordinator& coordinator, const fs::path& path, std::string& reason)
+{
+    const std::string text = SettingsText(coordinator);
+    // The old file is replaced only by one that reads back.
+    rapidjson::Document check;
+    reason = "the settings cannot be written as readable text";
+    if (text.empty() || !Json::ParseText(text, check).empty() || !check.IsObject() ||
+        !ReplaceFileContent(path, text, reason))
+        return false;
+    SettingsStateOfProcess().saveFailing = false;
+    SettingsStateOfProcess().onDisk = ProgressOf(coordinator);
+    return true;
+}
+
+// The first of failing saves in a row is told in a box, the next ones on stderr only.
+void TellFailedSave(const std::string& message)
+{
+    if (SettingsStateOfProcess().saveFailing)
+    {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return;
+    }
+    SettingsStateOfProcess().saveFailing = true;
+    ReportToUser(SettingsCaption, message);
+}
+
+// The progress the file on the disk lacks, each as words ("the win that unlocked the
+// Warehouse"); empty when the disk holds it all.
+std::vector<std::string> ProgressNotOnDisk(Coordinator& coordinator)
+{
+    const SettingsProgress now = ProgressOf(coordinator);
+    const SettingsProgress& onDisk = SettingsStateOfProcess().onDisk;
+    std::vector<std::string> lost;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        // Where the disk's progress is not known (nothing was read), it is taken as none.
+        if (now[i] != (i < onDisk.size() && onDisk[i]))
+            lost.push_back(now[i] ? ProgressItems[i].gained
+                                  : "the reset of \"" + std::string(ProgressItems[i].key) + "\"");
+    return lost;
+}
+}
+
+void SaveConfig(Coordinator& coordinator)
+{
+    const fs::path path = SettingsPath();
+    std::string reason;
+    if (path.empty() || TrySave(coordinator, path, reason))
+        return;
+    // The game plays on: the next save tries again, and the old file stays whole meanwhile.
+    TellFailedSave("The settings cannot be saved to " + path.string() + ": " + reason +
+                   ".\nThe game plays on and tries again at the next save; the file keeps what it held before.");
+}
+
+void SaveConfigAtQuit(Coordinator& coordinator)
+{
+    const fs::path path = SettingsPath();
+    std::string reason;
+    if (path.empty() || TrySave(coordinator, path, reason))
+        return;
+    const std::string failed = "The settings cannot be saved to " + path.string() + ": " + reason + ".";
+    const std::vector<std::string> lost = ProgressNotOnDisk(coordinator);
+    if (lost.empty())
+    {
+        TellFailedSave(failed + "\nThe game ends; the file keeps what it held before.");
+        return;
+    }
+    // Progress is lost whether or not earlier failures were told: this is the last word on it.
+    std::string words;
+    for (std::size_t i = 0; i < lost.size(); ++i)
+        words += (i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ") + lost[i];
+    ReportToUser(SettingsCaption, failed + "\nThe game ends without it: " + words +
+                                      (lost.size() == 1 ? " is" : " are") +
+                                      " not saved, and the file keeps what it held before.");
+}

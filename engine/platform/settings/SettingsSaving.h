@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/platform/native/FolderLock.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class Coordinator;
+
+// The saving of the settings file: the folder's lock, the copy of a damaged file kept aside, and
+// what is told when a save fails. Shared by the settings files; the game uses SettingsFile.h.
+
+inline constexpr const char* SettingsCaption = "SETTINGS ERROR";
+
+// The progress the file keeps, flag by flag in the file's order.
+using SettingsProgress = std::vector<bool>;
+
+// What the process knows of its settings file besides the path.
+struct SettingsState
+{
+    // The settings folder, locked for the game's life so that a second game on it cannot
+    // write back an older copy of the progress over this one's.
+    FolderLock lock;
+    bool heldByAnotherGame = false;
+    // The last save failed and said so in a box; the next failures only go to stderr.
+    bool saveFailing = false;
+    // The prefab file the settings name while the run uses the shipped one: saves keep it.
+    std::string keptPrefabFile;
+    // The progress as the file on the disk holds it (as read at start, or as last saved).
+    SettingsProgress onDisk;
+};
+
+// The one state of this process's settings file.
+SettingsState& SettingsStateOfProcess();
+// The coordinator's progress as the file keeps it.
+SettingsProgress ProgressOf(Coordinator& coordinator);
+
+// One game at a time per settings folder. False when another game holds it: then nothing is
+// read or written, and one box says so.
+bool LockSettingsFolder(const std::filesystem::path& path);
+
+// Copies the file as it was read beside itself as <name>.damaged (replacing an older copy), so
+// that what the next save cannot keep can still be recovered by hand, and says so in one box
+// (`what` is what is wrong). When the copy cannot be made, the game saves nothing this run.
+void KeepDamagedFile(const std::filesystem::path& path, const std::string& what);
+
+// Replaces the settings file with SettingsText, through a temporary file of its own name that is
+// flushed and renamed over the old one (see ReplaceFileContent: a symbolic link is written
+// through), so no reader sees a torn file and an interrupted write leaves the old file whole.
+// Does nothing without a chosen path. A save that fails (a full disk, a read-only folder) never
+// ends the game: the old file stays, one box says why (later failures in a row only go to
+// stderr), and the next save tries again.
+void SaveConfig(Coordinator& coordinator);
+
+// The save at the game's end (its quit button, the window's close button or a close signal). When
+// it fails and progress the file lacks is lost with it, one box says what is lost and why, even
+// after earlier failures were told (after a close signal, stderr only, as for every box); when
+// nothing of the progress is lost it is told as SaveConfig's failures are.
+void SaveConfigAtQuit(Coordinator& coordinator);

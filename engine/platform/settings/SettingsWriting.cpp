@@ -1,0 +1,98 @@
+#include "engine/platform/settings/SettingsWriting.h"
+
+#include "engine/core/Coordinator.h"
+#include "engine/platform/native/WindowState.h"
+#include "engine/platform/settings/SettingsDefaults.h"
+#include "engine/platform/settings/SettingsSaving.h"
+#include "engine/platform/sound/sSoundSystem.h"
+#include "engine/platform/window/sInputSystem.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cmath>
+
+namespace
+{
+// JSON has no word for a non-finite number (the writer would leave the file unreadable): such a
+// value is written as the first run's default.
+double FiniteOr(float value, float fallback)
+{
+    return static_cast<double>(std::isfinite(value) ? value : fallback);
+}
+}
+
+std::string SettingsText(Coordinator& coordinator)
+{
+    const sSoundSystem& sound = *coordinator.GetSystem<sSoundSystem>();
+    // Losing the focus is not the user's choice: such a mute is saved as the state before it.
+    const bool mutedByFocusOnly =
+        coordinator.FocusMuted && coordinator.FocusMuteSilenced && sound.Muted && !sound.MutedByUser;
+    const bool mute = sound.Muted && !mutedByFocusOnly;
+    // A mute is kept beside the volume it silenced, so the next start unmutes to the player's
+    // volume and not to silence or the first-run default.
+    float master = sound.MasterVolume;
+    if (mutedByFocusOnly)
+        master = coordinator.MasterVolumeBeforeFocusMute;
+    else if (mute)
+        master = sound.SavedMasterVolume;
+
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    // Every call's answer is kept: a refused value would leave a key without a value behind.
+    bool written = true;
+    auto check = [&written](bool result) { written = written && result; };
+    auto key = [&](const char* name) { check(writer.Key(name)); };
+    auto text = [&](const std::string& value) {
+        check(writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size())));
+    };
+    auto flag = [&](bool value) { check(writer.Bool(value)); };
+    auto number = [&](double value) { check(writer.Double(value)); };
+    auto integer = [&](int value) { check(writer.Int(value)); };
+    check(writer.StartObject());
+    key("wWidth");
+    integer(WindowState::width);
+    key("wHeight");
+    integer(WindowState::height);
+    key("StartingLevel");
+    text(coordinator.StartingLevel);
+    key("PrefabJSON");
+    // A prefab file the settings name stays named while the run uses the shipped one.
+    const std::string& kept = SettingsStateOfProcess().keptPrefabFile;
+    text(!kept.empty() && coordinator.PrefabPath == DefaultPrefabFile ? kept : coordinator.PrefabPath);
+    key("PeformanceOutput");
+    flag(coordinator.PeformanceOutput);
+    key("EnableFullScreen");
+    flag(WindowState::fullScreen);
+    key("All Vol");
+    number(FiniteOr(master, 1.0f));
+    key("BGM Vol");
+    number(FiniteOr(sound.MusicVolume, 1.0f));
+    key("SFX Vol");
+    number(FiniteOr(sound.EffectsVolume, 1.0f));
+    key("Mute");
+    flag(mute);
+    key("Unlocked Farmhouse");
+    flag(coordinator.LevelUnlocked[1]);
+    key("Unlocked Warehouse");
+    flag(coordinator.LevelUnlocked[2]);
+    key("Unlocked TownHall");
+    flag(coordinator.LevelUnlocked[3]);
+    for (const CutsceneKey& cutscene : CutsceneKeys)
+    {
+        key(cutscene.key);
+        flag(coordinator.CutsceneCleared[cutscene.name]);
+    }
+    key("Tutorial 1 Cleared");
+    flag(coordinator.TutorialCleared[1]);
+    key("Tutorial 2 Cleared");
+    flag(coordinator.TutorialCleared[2]);
+    key("Allow Cheats");
+    flag(coordinator.AllowCheats);
+    key("Camera Sensitivity");
+    number(FiniteOr(sInputSystem::CameraSensitivity(), sInputSystem::DefaultCameraSensitivity));
+    check(writer.EndObject());
+    if (!written || !writer.IsComplete())
+        return {};
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
