@@ -236,8 +236,9 @@ struct Stage
         folder = fs::temp_directory_path() / ("duskvane-frames-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         DefaultAudioOutputMode() = AudioOutputMode::Silent;
-        WindowState::fullScreen = false;
-        if (!CreateWindowContext(1920, 1080, "FrameBench"))
+        // The window outlives the games drawn in it, so it keeps settings of its own.
+        static WindowSettings windowed{1920, 1080, false};
+        if (!CreateWindowContext(windowed, "FrameBench"))
         {
             problem = "no window (run under Xvfb)";
             return;

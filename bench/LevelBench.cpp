@@ -118,8 +118,10 @@ struct Stage
     {
         if (WindowState::window != nullptr)
             return true;
-        WindowState::fullScreen = false;
-        if (!CreateWindowContext(1920, 1080, "LevelBench"))
+        // Opened before the game that plays in it, so it keeps settings of its own.
+        static WindowSettings windowed;
+        windowed = {1920, 1080, false};
+        if (!CreateWindowContext(windowed, "LevelBench"))
             return false;
         // Frames are timed as fast as they come, not paced by the display; the renderer swaps as
         // in the entry.

@@ -64,7 +64,7 @@ int main()
         {
             // Nothing was started that needs undoing, and the settings stay as they were. A game
             // already running on the same settings has said so in its box.
-            if (!SettingsHeldByAnotherGame())
+            if (!coordinator->Settings.heldByAnotherGame)
                 std::printf("Unable to create OpenGL context\n");
             return EXIT_FAILURE;
         }

@@ -2,6 +2,7 @@
 #include "engine/core/ComponentManager.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/EntityManager.h"
+#include "engine/core/GameSettings.h"
 #include "engine/core/IBehaviour.h"
 #include "engine/core/IGameServices.h"
 #include "engine/core/Matrix2.h"
@@ -206,6 +207,9 @@ public:
     // A scene path to enter at the end of this frame. During the swap it names the scene being
     // entered until that scene's Awake and Start have run; then CurrentScene takes it.
     std::string PendingScene;
+    // The settings file this game reads and saves, and the settings values the window and the
+    // input use; the rest of the values are the members here and the sound system's.
+    GameSettings Settings;
     std::string PrefabPath = "Resources/Prefab.json";
     std::string StartingLevel = "Resources/LogoScene.json";
     bool FocusMuted = false;

@@ -131,7 +131,7 @@ void Coordinator::Update()
     if (!PendingScene.empty())
         SwapScene();
     if (GetKeyState(FullScreenKey) == 1)
-        ToggleFullscreen();
+        ToggleFullscreen(Settings.window);
 }
 
 void Coordinator::HandleFocus()

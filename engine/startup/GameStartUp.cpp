@@ -137,9 +137,11 @@ void RegisterEngine(Coordinator& coordinator)
 
 bool StartGame(Coordinator& coordinator, const GameStartOptions& options)
 {
-    const SettingsWindowSize size = options.settingsPath.empty() ? LoadConfig("config.json", coordinator)
-                                                                 : LoadConfigAt(options.settingsPath, coordinator);
-    if (SettingsHeldByAnotherGame())
+    if (options.settingsPath.empty())
+        LoadConfig("config.json", coordinator);
+    else
+        LoadConfigAt(options.settingsPath, coordinator);
+    if (coordinator.Settings.heldByAnotherGame)
         return false;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = coordinator.PeformanceOutput ? Clock::now() : Clock::time_point{};
@@ -148,13 +150,11 @@ bool StartGame(Coordinator& coordinator, const GameStartOptions& options)
     coordinator.ResourceManager.PrefetchForFirstFrame();
     if (options.openWindow)
     {
-        if (!CreateWindowContext(size.width, size.height, WindowTitle))
+        if (!CreateWindowContext(coordinator.Settings.window, WindowTitle))
             return false;
     }
     else
     {
-        WindowState::width = size.width;
-        WindowState::height = size.height;
         WindowState::title = WindowTitle;
     }
 

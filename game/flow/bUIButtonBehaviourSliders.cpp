@@ -9,7 +9,6 @@
 #include "engine/core/ScreenElementPlace.h"
 #include "engine/platform/settings/SettingsFile.h"
 #include "engine/platform/window/Window.h"
-#include "engine/platform/native/WindowState.h"
 #include "engine/platform/window/sInputSystem.h"
 #include "engine/platform/sound/sSoundSystem.h"
 #include "engine/renderer/RendererTexture.h"
@@ -84,7 +83,7 @@ float SettingFraction(Coordinator& coordinator, SettingKey key)
     case SettingKey::MasterVolume:
         return ChosenMasterVolume(sound);
     case SettingKey::CameraSensitivity:
-        return sInputSystem::CameraSensitivity() / SensitivityRange;
+        return coordinator.Settings.cameraSensitivity / SensitivityRange;
     default:
         return 0.0f;
     }
@@ -111,7 +110,7 @@ void ApplyFraction(Coordinator& coordinator, SettingKey key, float fraction, boo
         ChooseMasterVolume(sound, fraction);
         break;
     case SettingKey::CameraSensitivity:
-        sInputSystem::CameraSensitivity() = fraction * SensitivityRange;
+        coordinator.Settings.cameraSensitivity = fraction * SensitivityRange;
         break;
     default:
         break;
@@ -145,7 +144,7 @@ constexpr SliderStep SliderSteps[] = {
 // The setting's own value (not a fraction) and its upper end.
 float SettingValue(Coordinator& coordinator, SettingKey key)
 {
-    return key == SettingKey::CameraSensitivity ? sInputSystem::CameraSensitivity()
+    return key == SettingKey::CameraSensitivity ? coordinator.Settings.cameraSensitivity
                                                 : SettingFraction(coordinator, key);
 }
 
@@ -201,7 +200,7 @@ Vector2 bUIButtonBehaviour::PointerOnTrack(Coordinator& coordinator, Vector2 cam
 void bUIButtonBehaviour::UpdateSlider(Coordinator& coordinator)
 {
     if (UniqueBehaviour == ButtonAction::ToggleFullScreen && !IsInvisible)
-        ShowTexture(coordinator, entity, WindowState::fullScreen ? ToggleTextureTrue : ToggleTextureFalse);
+        ShowTexture(coordinator, entity, coordinator.Settings.window.fullScreen ? ToggleTextureTrue : ToggleTextureFalse);
     if (SliderBehaviour == SettingKey::None)
         return;
     Transform* transform = coordinator.GetComponent<Transform>(entity);
@@ -267,7 +266,7 @@ void bUIButtonBehaviour::ResetSoundSettings(Coordinator& coordinator)
     sound.SetMusicVolume(ResetVolume);
     sound.SetEffectsVolume(ResetVolume);
     ChooseMasterVolume(sound, ResetVolume);
-    sInputSystem::CameraSensitivity() = ResetSensitivity;
+    coordinator.Settings.cameraSensitivity = ResetSensitivity;
     // Each knob goes to the middle of its track in its next Update.
     for (Entity knob : AffectSliderEntities)
         if (const auto slider = coordinator.GetBehaviourAs<bUIButtonBehaviour>(knob))
@@ -279,8 +278,8 @@ void bUIButtonBehaviour::ToggleFullScreen(Coordinator& coordinator)
 {
     // The texture of the state after the switch.
     if (!IsInvisible)
-        ShowTexture(coordinator, entity, WindowState::fullScreen ? ToggleTextureFalse : ToggleTextureTrue);
-    ::ToggleFullscreen();
+        ShowTexture(coordinator, entity, coordinator.Settings.window.fullScreen ? ToggleTextureFalse : ToggleTextureTrue);
+    ::ToggleFullscreen(coordinator.Settings.window);
     SaveConfig(coordinator);
 }
 

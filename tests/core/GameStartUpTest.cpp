@@ -58,7 +58,6 @@ struct GameStartUpTest : testing::Test
         coordinator.ShutDown();
         std::filesystem::remove_all(folder);
         RecordingBehaviour::Journal() = nullptr;
-        ResetSettingsPath();
         ResetPrefabCache();
         WindowState::Reset();
         ResetPlatform();

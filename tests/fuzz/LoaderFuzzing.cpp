@@ -117,7 +117,9 @@ int Settings(const std::uint8_t* data, std::size_t size)
         if (text.empty() || !Json::ParseText(text, document).empty() || !document.IsObject())
             __builtin_trap();
         SaveConfig(*reader);
-        if (SettingsPath().empty())
+        // The next game on the folder starts once this one has ended.
+        reader->Settings.lock.Release();
+        if (reader->Settings.path.empty())
             return;
         if (TextOf(path) != text)
             __builtin_trap();
@@ -126,7 +128,8 @@ int Settings(const std::uint8_t* data, std::size_t size)
         if (boxes != 0 || SettingsText(*rereader) != text)
             __builtin_trap();
     });
-    ResetSettingsPath();
+    reader->Settings.lock.Release();
+    rereader->Settings.lock.Release();
     SetAssertReporter([](const std::string&, const std::string&) {});
     return result;
 }

@@ -15,16 +15,17 @@
 
 TEST_F(SettingsTest, AFirstRunCreatesTheFolderTakesTheDefaultsAndWritesOnlyWhenSaved)
 {
-    const SettingsWindowSize size = LoadConfigAt(file, *coordinator);
+    LoadConfigAt(file, *coordinator);
+    const WindowSettings& size = coordinator->Settings.window;
     EXPECT_TRUE(fs::is_directory(file.parent_path()));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(size.width, 1920);
     EXPECT_EQ(size.height, 1080);
     EXPECT_EQ(coordinator->CurrentScene, "Resources/LogoScene.json");
     EXPECT_EQ(coordinator->PrefabPath, "Resources/Prefab.json");
-    EXPECT_TRUE(WindowState::fullScreen);
+    EXPECT_TRUE(coordinator->Settings.window.fullScreen);
     EXPECT_EQ(Sound().MasterVolume, 1.0f);
-    EXPECT_EQ(sInputSystem::CameraSensitivity(), 15.0f);
+    EXPECT_EQ(coordinator->Settings.cameraSensitivity, 15.0f);
     EXPECT_EQ(coordinator->HighestUnlockedLevel, 0);
     EXPECT_FALSE(Sound().StartMuted);
 
@@ -40,7 +41,7 @@ TEST_F(SettingsTest, TheFileLivesInTheDocumentsFolder)
     const std::string saved = oldHome != nullptr ? oldHome : "";
     setenv("HOME", folder.c_str(), 1);
     LoadConfig("config.json", *coordinator);
-    const fs::path chosen = SettingsPath();
+    const fs::path chosen = coordinator->Settings.path;
     if (oldHome != nullptr)
         setenv("HOME", saved.c_str(), 1);
     else
@@ -62,9 +63,9 @@ TEST_F(SettingsTest, WithoutAChosenPathNothingIsWritten)
 
 TEST_F(SettingsTest, EveryValueIsWrittenInItsPlaceAndReadBack)
 {
-    WindowState::width = 1280;
-    WindowState::height = 720;
-    WindowState::fullScreen = false;
+    coordinator->Settings.window.width = 1280;
+    coordinator->Settings.window.height = 720;
+    coordinator->Settings.window.fullScreen = false;
     coordinator->StartingLevel = "Resources/Level_Farmhouse.json";
     coordinator->PrefabPath = "Resources/Other_Prefab.json";
     coordinator->PeformanceOutput = true;
@@ -75,8 +76,8 @@ TEST_F(SettingsTest, EveryValueIsWrittenInItsPlaceAndReadBack)
     coordinator->CutsceneCleared["First Cutscene"] = coordinator->CutsceneCleared["Third Cutscene"] = true;
     coordinator->TutorialCleared[1] = true;
     coordinator->AllowCheats = true;
-    sInputSystem::CameraSensitivity() = 22.5f;
-    SettingsPath() = file;
+    coordinator->Settings.cameraSensitivity = 22.5f;
+    coordinator->Settings.path = file;
     fs::create_directories(file.parent_path());
     SaveConfig(*coordinator);
     // Floats are widened to double: 0.8f is written as the double nearest to it.
@@ -86,10 +87,11 @@ TEST_F(SettingsTest, EveryValueIsWrittenInItsPlaceAndReadBack)
     Write(PlayedText);
     Reset();
     auto again = NewCoordinator();
-    const SettingsWindowSize size = LoadConfigAt(file, *again);
+    LoadConfigAt(file, *again);
+    const WindowSettings& size = again->Settings.window;
     EXPECT_EQ(size.width, 1280);
     EXPECT_EQ(size.height, 720);
-    EXPECT_FALSE(WindowState::fullScreen);
+    EXPECT_FALSE(again->Settings.window.fullScreen);
     EXPECT_EQ(again->CurrentScene, "Resources/Level_Farmhouse.json");
     EXPECT_EQ(again->StartingLevel, "Resources/Level_Farmhouse.json");
     EXPECT_EQ(again->PrefabPath, "Resources/Other_Prefab.json");
@@ -102,12 +104,10 @@ TEST_F(SettingsTest, EveryValueIsWrittenInItsPlaceAndReadBack)
     EXPECT_TRUE(sound.StartMuted);
     EXPECT_EQ(sound.MasterVolume, 0.8f);
     EXPECT_EQ(sound.MusicVolume, 0.25f);
-    EXPECT_EQ(sInputSystem::CameraSensitivity(), 22.5f);
+    EXPECT_EQ(again->Settings.cameraSensitivity, 22.5f);
 
     // The sound system's Init mutes it as the user's mute; written back, it is that mute beside
     // the volume it silenced, not a master of 0 that would be lost.
-    WindowState::width = size.width;
-    WindowState::height = size.height;
     sound.Init(*again);
     EXPECT_EQ(sound.MasterVolume, 0.0f);
     SaveConfig(*again);
@@ -122,37 +122,38 @@ TEST_F(SettingsTest, LevelsUnlockedGiveTheHighestLevel)
     LoadConfigAt(file, *coordinator);
     EXPECT_EQ(coordinator->HighestUnlockedLevel, 2);
 
+    // Each next game starts once the last one has ended (and left the folder's lock).
     Reset();
-    auto second = NewCoordinator();
+    coordinator = NewCoordinator();
     Write(PlayedWith("Unlocked Warehouse", "false"));
-    LoadConfigAt(file, *second);
-    EXPECT_EQ(second->HighestUnlockedLevel, 1);
+    LoadConfigAt(file, *coordinator);
+    EXPECT_EQ(coordinator->HighestUnlockedLevel, 1);
 
     // The last level's unlock is kept like the others, and outranks them.
     Reset();
-    auto third = NewCoordinator();
+    coordinator = NewCoordinator();
     Write(PlayedWith("Unlocked TownHall", "true"));
-    LoadConfigAt(file, *third);
-    EXPECT_TRUE(third->LevelUnlocked[3]);
-    EXPECT_EQ(third->HighestUnlockedLevel, 3);
-    SaveConfig(*third);
+    LoadConfigAt(file, *coordinator);
+    EXPECT_TRUE(coordinator->LevelUnlocked[3]);
+    EXPECT_EQ(coordinator->HighestUnlockedLevel, 3);
+    SaveConfig(*coordinator);
     EXPECT_NE(Read().find("    \"Unlocked Warehouse\": true,\n    \"Unlocked TownHall\": true,\n"), std::string::npos);
 
     // A file written before the key existed reads the last level as locked.
     Reset();
-    auto older = NewCoordinator();
-    older->LevelUnlocked[3] = true;
+    coordinator = NewCoordinator();
+    coordinator->LevelUnlocked[3] = true;
     Write(PlayedWithout("Unlocked TownHall"));
-    LoadConfigAt(file, *older);
-    EXPECT_FALSE(older->LevelUnlocked[3]);
-    EXPECT_EQ(older->HighestUnlockedLevel, 2);
+    LoadConfigAt(file, *coordinator);
+    EXPECT_FALSE(coordinator->LevelUnlocked[3]);
+    EXPECT_EQ(coordinator->HighestUnlockedLevel, 2);
 }
 
 TEST_F(SettingsTest, AValueThatIsNotFiniteIsWrittenAsTheFirstRunDefault)
 {
     LoadConfigAt(file, *coordinator);
     Sound().SetMusicVolume(std::numeric_limits<float>::quiet_NaN());
-    sInputSystem::CameraSensitivity() = std::numeric_limits<float>::infinity();
+    coordinator->Settings.cameraSensitivity = std::numeric_limits<float>::infinity();
     SaveConfig(*coordinator);
     EXPECT_EQ(Read(), DefaultsText);
 }
@@ -164,14 +165,14 @@ TEST_F(SettingsTest, DamagedFilesStartWithDefaultsAndLoseNothingElse)
         const char* name;
         std::string text;
         // What the read must show; everything not named keeps the played value.
-        std::function<void(Coordinator&, const SettingsWindowSize&)> check;
+        std::function<void(Coordinator&, const WindowSettings&)> check;
         bool allDefaults = false;
     };
     const auto keepsPlayed = [](Coordinator& c) {
         EXPECT_TRUE(c.AllowCheats);
         EXPECT_TRUE(c.TutorialCleared[1]);
         EXPECT_EQ(c.GetSystem<sSoundSystem>()->MusicVolume, 0.25f);
-        EXPECT_EQ(sInputSystem::CameraSensitivity(), 22.5f);
+        EXPECT_EQ(c.Settings.cameraSensitivity, 22.5f);
     };
     const Damage damages[] = {
         {"not JSON", "{\"wWidth\": 1280, \"All Vol\": ", nullptr, true},
@@ -182,52 +183,52 @@ TEST_F(SettingsTest, DamagedFilesStartWithDefaultsAndLoseNothingElse)
         {"150,000 opening brackets", std::string(150000, '['), nullptr, true},
         {"bytes after a NUL", std::string("{\"wWidth\": 1280}") + '\0' + "garbage", nullptr, true},
         {"master volume beyond float range", PlayedWith("All Vol", "1e39"),
-         [](Coordinator& c, const SettingsWindowSize&) { EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 1.0f); }},
+         [](Coordinator& c, const WindowSettings&) { EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 1.0f); }},
         {"master volume above one", PlayedWith("All Vol", "7"),
-         [](Coordinator& c, const SettingsWindowSize&) { EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 1.0f); }},
+         [](Coordinator& c, const WindowSettings&) { EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 1.0f); }},
         {"negative master volume", PlayedWith("All Vol", "-2.5"),
-         [](Coordinator& c, const SettingsWindowSize&) { EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 0.0f); }},
+         [](Coordinator& c, const WindowSettings&) { EXPECT_EQ(c.GetSystem<sSoundSystem>()->MasterVolume, 0.0f); }},
         // A side that cannot be used takes the other with it: the default size, never half of it.
         {"width as text", PlayedWith("wWidth", "\"1280\""),
-         [](Coordinator&, const SettingsWindowSize& s) {
+         [](Coordinator&, const WindowSettings& s) {
              EXPECT_EQ(s.width, 1920);
              EXPECT_EQ(s.height, 1080);
          }},
         {"fractional width", PlayedWith("wWidth", "1280.5"),
-         [](Coordinator&, const SettingsWindowSize& s) {
+         [](Coordinator&, const WindowSettings& s) {
              EXPECT_EQ(s.width, 1920);
              EXPECT_EQ(s.height, 1080);
          }},
         {"zero height", PlayedWith("wHeight", "0"),
-         [](Coordinator&, const SettingsWindowSize& s) {
+         [](Coordinator&, const WindowSettings& s) {
              EXPECT_EQ(s.width, 1920);
              EXPECT_EQ(s.height, 1080);
          }},
         {"negative height", PlayedWith("wHeight", "-720"),
-         [](Coordinator&, const SettingsWindowSize& s) {
+         [](Coordinator&, const WindowSettings& s) {
              EXPECT_EQ(s.width, 1920);
              EXPECT_EQ(s.height, 1080);
          }},
         {"no size", PlayedWithout("wHeight"),
-         [](Coordinator&, const SettingsWindowSize& s) {
+         [](Coordinator&, const WindowSettings& s) {
              EXPECT_EQ(s.width, 1920);
              EXPECT_EQ(s.height, 1080);
          }},
         {"starting level as a number", PlayedWith("StartingLevel", "3"),
-         [](Coordinator& c, const SettingsWindowSize&) {
+         [](Coordinator& c, const WindowSettings&) {
              EXPECT_EQ(c.CurrentScene, "Resources/LogoScene.json");
              EXPECT_EQ(c.StartingLevel, "Resources/LogoScene.json");
              EXPECT_EQ(c.PrefabPath, "Resources/Other_Prefab.json");
          }},
         {"no starting level", PlayedWithout("StartingLevel"),
-         [](Coordinator& c, const SettingsWindowSize&) { EXPECT_EQ(c.CurrentScene, "Resources/LogoScene.json"); }},
+         [](Coordinator& c, const WindowSettings&) { EXPECT_EQ(c.CurrentScene, "Resources/LogoScene.json"); }},
         {"prefab file as null", PlayedWith("PrefabJSON", "null"),
-         [](Coordinator& c, const SettingsWindowSize&) {
+         [](Coordinator& c, const WindowSettings&) {
              EXPECT_EQ(c.PrefabPath, "Resources/Prefab.json");
              EXPECT_EQ(c.CurrentScene, "Resources/Level_Farmhouse.json");
          }},
         {"full screen as text", PlayedWith("EnableFullScreen", "\"yes\""),
-         [](Coordinator&, const SettingsWindowSize&) { EXPECT_TRUE(WindowState::fullScreen); }},
+         [](Coordinator&, const WindowSettings& window) { EXPECT_TRUE(window.fullScreen); }},
     };
     for (const Damage& damage : damages)
     {
@@ -235,22 +236,21 @@ TEST_F(SettingsTest, DamagedFilesStartWithDefaultsAndLoseNothingElse)
         Reset();
         coordinator = NewCoordinator();
         Write(damage.text);
-        const SettingsWindowSize size = LoadConfigAt(file, *coordinator);
+        LoadConfigAt(file, *coordinator);
+        const WindowSettings& size = coordinator->Settings.window;
         if (damage.allDefaults)
         {
             EXPECT_EQ(size.width, 1920);
             EXPECT_EQ(size.height, 1080);
             EXPECT_EQ(coordinator->CurrentScene, "Resources/LogoScene.json");
-            EXPECT_TRUE(WindowState::fullScreen);
+            EXPECT_TRUE(coordinator->Settings.window.fullScreen);
             EXPECT_EQ(Sound().MasterVolume, 1.0f);
-            EXPECT_EQ(sInputSystem::CameraSensitivity(), 15.0f);
+            EXPECT_EQ(coordinator->Settings.cameraSensitivity, 15.0f);
             continue;
         }
         damage.check(*coordinator, size);
         keepsPlayed(*coordinator);
         // Written back whole: the damaged key repaired, every other value as it was.
-        WindowState::width = size.width;
-        WindowState::height = size.height;
         SaveConfig(*coordinator);
         rapidjson::Document written;
         written.Parse(Read().c_str());
@@ -323,11 +323,9 @@ TEST_F(SettingsTest, KeysMissingOrOfTheWrongKindReadAsTheirDefaults)
         fs::remove(fs::path(file) += ".damaged");
         coordinator = NewCoordinator();
         Write(text);
-        const SettingsWindowSize size = LoadConfigAt(file, *coordinator);
+        LoadConfigAt(file, *coordinator);
         EXPECT_EQ(Sound().MasterVolume, 1.0f);
-        EXPECT_EQ(sInputSystem::CameraSensitivity(), 15.0f);
-        WindowState::width = size.width;
-        WindowState::height = size.height;
+        EXPECT_EQ(coordinator->Settings.cameraSensitivity, 15.0f);
         SaveConfig(*coordinator);
         EXPECT_EQ(Read(), DefaultsText);
         if (text == "{}")
@@ -442,7 +440,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(file.string() + " cannot be read: " + unreadable.reason), std::string::npos)
             << boxes[0];
-        EXPECT_TRUE(WindowState::fullScreen);
+        EXPECT_TRUE(coordinator->Settings.window.fullScreen);
         EXPECT_EQ(Sound().MasterVolume, 1.0f);
         struct stat after{};
         lstat(file.c_str(), &after);

@@ -116,7 +116,8 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
         coordinator = NewCoordinator();
         Write(row.text);
         testing::internal::CaptureStderr();
-        const SettingsWindowSize size = LoadConfigAt(file, *coordinator);
+        LoadConfigAt(file, *coordinator);
+        WindowSettings& size = coordinator->Settings.window;
         const std::string said = testing::internal::GetCapturedStderr();
 
         // The window as the run opens it, and the size as it stays to be saved.
@@ -124,8 +125,8 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
         EXPECT_EQ(window.width, row.window.width);
         EXPECT_EQ(window.height, row.window.height);
         const ClientSize stored = StoredWindowSize(size.width, size.height);
-        WindowState::width = stored.width;
-        WindowState::height = stored.height;
+        size.width = stored.width;
+        size.height = stored.height;
         EXPECT_EQ(coordinator->CurrentScene, row.scene);
         EXPECT_EQ(coordinator->PrefabPath, row.prefabFile);
         EXPECT_TRUE(coordinator->TutorialCleared[1]) << "the rest of the progress is read";

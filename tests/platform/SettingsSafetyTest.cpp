@@ -73,7 +73,7 @@ TEST_F(SettingsTest, TwoProcessesSavingAtOnceNeverLeaveATornFile)
     for (int which = 0; which < 2; ++which)
     {
         savers.push_back(std::make_unique<ChildProcess>([&] {
-            SettingsPath() = file;
+            coordinator->Settings.path = file;
             coordinator->StartingLevel = which == 0 ? "Resources/LogoScene.json" : std::string(500, 'x');
             for (int save = 0; save < 2000; ++save)
             {
@@ -116,7 +116,7 @@ TEST_F(SettingsTest, OneGameAtATimePerSettingsFolderAndAKilledGameBlocksNothing)
     ChildProcess first([&] {
         close(ready[0]);
         LoadConfigAt(file, *coordinator);
-        const char started = SettingsHeldByAnotherGame() ? 'n' : 'y';
+        const char started = coordinator->Settings.heldByAnotherGame ? 'n' : 'y';
         if (write(ready[1], &started, 1) != 1)
             return 1;
         for (;;)
@@ -145,7 +145,7 @@ TEST_F(SettingsTest, OneGameAtATimePerSettingsFolderAndAKilledGameBlocksNothing)
     auto second = NewCoordinator();
     ASSERT_FALSE(StartGame(*second, {file, false}))
         << "the settings lock let a second game start on a folder the first game holds";
-    EXPECT_TRUE(SettingsHeldByAnotherGame()) << "the settings lock";
+    EXPECT_TRUE(second->Settings.heldByAnotherGame) << "the settings lock";
     second->AllowCheats = false;
     SaveConfig(*second);
     ASSERT_EQ(boxes.size(), 1u);
@@ -164,11 +164,63 @@ TEST_F(SettingsTest, OneGameAtATimePerSettingsFolderAndAKilledGameBlocksNothing)
     boxes.clear();
     auto next = NewCoordinator();
     LoadConfigAt(file, *next);
-    EXPECT_FALSE(SettingsHeldByAnotherGame());
+    EXPECT_FALSE(next->Settings.heldByAnotherGame);
     EXPECT_TRUE(next->AllowCheats);
     next->AllowCheats = false;
     SaveConfig(*next);
     EXPECT_NE(Read().find("\"Allow Cheats\": false"), std::string::npos);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Each game holds its own settings: two games in one process share no file, lock, failure or
+// value, and a second game on a folder the first holds is refused as a second process would be.
+TEST_F(SettingsTest, TwoGamesInOneProcessKeepTheirOwnSettings)
+{
+    Write(PlayedText);
+    LoadConfigAt(file, *coordinator);
+    const fs::path otherFile = folder / "Other" / "config.json";
+    auto other = NewCoordinator();
+    LoadConfigAt(otherFile, *other);
+    EXPECT_EQ(other->Settings.path, otherFile);
+    EXPECT_EQ(other->Settings.cameraSensitivity, 15.0f);
+    EXPECT_TRUE(other->Settings.window.fullScreen);
+    EXPECT_EQ(other->Settings.window.width, 1920);
+    EXPECT_EQ(coordinator->Settings.path, file);
+    EXPECT_EQ(coordinator->Settings.cameraSensitivity, 22.5f);
+    EXPECT_FALSE(coordinator->Settings.window.fullScreen);
+    EXPECT_EQ(coordinator->Settings.window.width, 1280);
+
+    other->Settings.cameraSensitivity = 3.0f;
+    SaveConfig(*other);
+    EXPECT_EQ(Read(), PlayedText) << "a save of one game writes only its own file";
+    EXPECT_NE(ReadFile(otherFile).find("\"Camera Sensitivity\": 3.0"), std::string::npos);
+
+    // The other game's saves fail from now on; this game's still succeed, and its own first
+    // failure would still be told.
+    fs::remove_all(otherFile.parent_path());
+    SaveConfig(*other);
+    EXPECT_TRUE(other->Settings.saveFailing);
+    ASSERT_EQ(boxes.size(), 1u);
+    coordinator->AllowCheats = false;
+    SaveConfig(*coordinator);
+    EXPECT_FALSE(coordinator->Settings.saveFailing);
+    EXPECT_NE(Read().find("\"Allow Cheats\": false"), std::string::npos);
+    EXPECT_NE(Read().find("\"Camera Sensitivity\": 22.5"), std::string::npos);
+
+    // A third game on this game's folder is refused while this game lives, and starts once it
+    // has ended.
+    boxes.clear();
+    auto third = NewCoordinator();
+    LoadConfigAt(file, *third);
+    EXPECT_TRUE(third->Settings.heldByAnotherGame);
+    EXPECT_TRUE(third->Settings.path.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Duskvane is already running."), std::string::npos) << boxes[0];
+    coordinator.reset();
+    boxes.clear();
+    LoadConfigAt(file, *third);
+    EXPECT_FALSE(third->Settings.heldByAnotherGame);
+    EXPECT_FALSE(third->AllowCheats);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -195,7 +247,7 @@ TEST_F(SettingsTest, WhatAFileHeldIsNeverDroppedWithoutACopyAndAWord)
         {"a number beyond any range", PlayedWith("Camera Sensitivity", "1e400"), nullptr,
          [&](Coordinator& c) {
              played(c);
-             EXPECT_EQ(sInputSystem::CameraSensitivity(), 15.0f);
+             EXPECT_EQ(c.Settings.cameraSensitivity, 15.0f);
          },
          "\"Camera Sensitivity\" is out of range: reads as its default."},
         {"NaN text", PlayedWith("All Vol", "NaN"), nullptr,
@@ -265,7 +317,7 @@ TEST_F(SettingsTest, WhatAFileHeldIsNeverDroppedWithoutACopyAndAWord)
 
         // The player changes a setting, not the progress; the save keeps all the file held or
         // the copy holds it.
-        sInputSystem::CameraSensitivity() = 30.0f;
+        coordinator->Settings.cameraSensitivity = 30.0f;
         SaveConfig(*coordinator);
         EXPECT_EQ(boxes.size(), test.problems.empty() ? 0u : 1u);
         const std::string saved = ReadFile(holder);
@@ -422,7 +474,7 @@ TEST_F(SettingsTest, ADeadGamesTemporaryFilesAreRemovedAtTheNextStart)
             Reset();
             coordinator = NewCoordinator();
             LoadConfigAt(file, *coordinator);
-            EXPECT_TRUE(SettingsHeldByAnotherGame());
+            EXPECT_TRUE(coordinator->Settings.heldByAnotherGame);
             EXPECT_EQ(Names(target.parent_path()).size(), (linked ? 1u : 1u + others.size()) + dead.size());
         }
 
@@ -472,9 +524,9 @@ TEST_F(SettingsTest, AQuitThatCannotSaveSaysWhatProgressIsLost)
          false,
          failed + "The game ends without it: the second cutscene seen and the reset of \"Tutorial 1 Cleared\" are "
                   "not saved, and the file keeps what it held before."},
-        {"only a setting, after a failed save", [](Coordinator&) { sInputSystem::CameraSensitivity() = 30.0f; },
+        {"only a setting, after a failed save", [](Coordinator& c) { c.Settings.cameraSensitivity = 30.0f; },
          true, ""},
-        {"only a setting, failing at the quit", [](Coordinator&) { sInputSystem::CameraSensitivity() = 30.0f; },
+        {"only a setting, failing at the quit", [](Coordinator& c) { c.Settings.cameraSensitivity = 30.0f; },
          false, failed + "The game ends; the file keeps what it held before."},
     };
     for (const Case& test : cases)

@@ -65,9 +65,7 @@ struct SettingsTest : testing::Test
     }
     static void Reset()
     {
-        ResetSettingsPath();
         WindowState::Reset();
-        sInputSystem::ResetCameraSensitivity();
     }
 
     sSoundSystem& Sound() const { return *coordinator->GetSystem<sSoundSystem>(); }

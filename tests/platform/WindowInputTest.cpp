@@ -50,8 +50,7 @@ struct WindowInputTest : testing::Test
         ASSERT_NE(display, nullptr) << "run under xvfb-run";
         hands = std::make_unique<XTestInput>(display);
         ASSERT_TRUE(hands->Ready()) << hands->Problem();
-        WindowState::fullScreen = false;
-        ASSERT_TRUE(CreateWindowContext(640, 480, "Duskvane"));
+        ASSERT_TRUE(CreateWindowContext(coordinator.Settings.window = {640, 480, false}, "Duskvane"));
         glfwGetWindowPos(WindowState::window, &left, &top);
         coordinator.SystemManager.RegisterSystem<sInputSystem>();
         for (int code : Coordinator::KeyCodes)

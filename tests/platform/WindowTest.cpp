@@ -18,6 +18,9 @@ namespace
 // Every test starts from the window values of a fresh program and ends with GLFW terminated.
 struct WindowTest : testing::Test
 {
+    // The window's settings, as a game's Coordinator holds them.
+    WindowSettings settings;
+
     void SetUp() override { WindowState::Reset(); }
     void TearDown() override
     {
@@ -39,13 +42,13 @@ std::string X11Title(GLFWwindow* window)
 
 TEST_F(WindowTest, OpensAnOpenGL45CoreContextWithTheGamesTitle)
 {
-    WindowState::fullScreen = false;
-    ASSERT_TRUE(CreateWindowContext(1280, 720, "Duskvane"));
+    settings = {1280, 720, false};
+    ASSERT_TRUE(CreateWindowContext(settings, "Duskvane"));
     GLFWwindow* window = WindowState::window;
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(WindowState::glfwReady);
-    EXPECT_EQ(WindowState::width, 1280);
-    EXPECT_EQ(WindowState::height, 720);
+    EXPECT_EQ(settings.width, 1280);
+    EXPECT_EQ(settings.height, 720);
     EXPECT_EQ(WindowState::title, "Duskvane");
     EXPECT_EQ(X11Title(window), "Duskvane");
     EXPECT_EQ(glfwGetCurrentContext(), window);
@@ -71,8 +74,8 @@ TEST_F(WindowTest, OpensAnOpenGL45CoreContextWithTheGamesTitle)
 
 TEST_F(WindowTest, AsksForTheFocusSoABareXServerGivesIt)
 {
-    WindowState::fullScreen = false;
-    ASSERT_TRUE(CreateWindowContext(640, 480, "Duskvane"));
+    settings = {640, 480, false};
+    ASSERT_TRUE(CreateWindowContext(settings, "Duskvane"));
     GlfwPlatform platform;
     bool focused = false;
     for (int i = 0; i < 200 && !focused; ++i)
@@ -90,8 +93,8 @@ TEST_F(WindowTest, HintsLeftByAnEarlierWindowOfTheProcessDoNotCarryOver)
     // As the tests' own hidden context window leaves them.
     ASSERT_EQ(glfwInit(), GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    WindowState::fullScreen = false;
-    ASSERT_TRUE(CreateWindowContext(640, 480, "Duskvane"));
+    settings = {640, 480, false};
+    ASSERT_TRUE(CreateWindowContext(settings, "Duskvane"));
     EXPECT_EQ(glfwGetWindowAttrib(WindowState::window, GLFW_VISIBLE), GLFW_TRUE);
 }
 
@@ -108,8 +111,8 @@ TEST_F(WindowTest, AStoredSizeThatCannotBeUsedOpensAWindowThatFitsTheScreen)
     for (const auto& c : cases)
     {
         WindowState::Reset();
-        WindowState::fullScreen = false;
-        ASSERT_TRUE(CreateWindowContext(c.width, c.height, "Duskvane")) << c.width << "x" << c.height;
+        settings = {c.width, c.height, false};
+        ASSERT_TRUE(CreateWindowContext(settings, "Duskvane")) << c.width << "x" << c.height;
         int width = 0;
         int height = 0;
         glfwGetWindowSize(WindowState::window, &width, &height);
@@ -117,15 +120,15 @@ TEST_F(WindowTest, AStoredSizeThatCannotBeUsedOpensAWindowThatFitsTheScreen)
         EXPECT_EQ(height, c.openedHeight) << c.width << "x" << c.height;
         // The settings file keeps the stored size (a damaged one as the default), not the fitted one.
         const bool damaged = c.width <= 0 || c.width > 16384;
-        EXPECT_EQ(WindowState::width, damaged ? 1920 : c.width);
-        EXPECT_EQ(WindowState::height, damaged ? 1080 : c.height);
+        EXPECT_EQ(settings.width, damaged ? 1920 : c.width);
+        EXPECT_EQ(settings.height, damaged ? 1080 : c.height);
         DestroyWindowContext();
     }
 }
 
 TEST_F(WindowTest, FullScreenCoversTheMonitorAtItsOwnModeAndKeepsTheStoredSize)
 {
-    ASSERT_TRUE(CreateWindowContext(1280, 720, "Duskvane"));
+    ASSERT_TRUE(CreateWindowContext(settings = {1280, 720}, "Duskvane"));
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = glfwGetVideoMode(monitor);
     ASSERT_NE(mode, nullptr);
@@ -135,10 +138,10 @@ TEST_F(WindowTest, FullScreenCoversTheMonitorAtItsOwnModeAndKeepsTheStoredSize)
     glfwGetFramebufferSize(WindowState::window, &width, &height);
     EXPECT_EQ(width, mode->width);
     EXPECT_EQ(height, mode->height);
-    EXPECT_EQ(WindowState::width, 1280);
-    EXPECT_EQ(WindowState::height, 720);
+    EXPECT_EQ(settings.width, 1280);
+    EXPECT_EQ(settings.height, 720);
 
-    ToggleFullscreen();
+    ToggleFullscreen(settings);
     glfwGetWindowSize(WindowState::window, &width, &height);
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
@@ -149,18 +152,18 @@ TEST_F(WindowTest, FullScreenCoversTheMonitorAtItsOwnModeAndKeepsTheStoredSize)
 // GLFW's C code), with GLFW's description, and GLFW stays usable for the next try.
 TEST_F(WindowTest, AGlfwErrorBecomesAnAssertOnceGlfwHasReturned)
 {
-    WindowState::fullScreen = false;
     // Started beforehand, GLFW keeps this unsupported hint through CreateWindowContext's own.
     ASSERT_EQ(glfwInit(), GLFW_TRUE);
     glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, 0x12345);
-    const std::string message = AssertMessageOf([] { CreateWindowContext(640, 480, "Duskvane"); });
+    const std::string message =
+        AssertMessageOf([this] { CreateWindowContext(settings = {640, 480, false}, "Duskvane"); });
     EXPECT_EQ(message.rfind("GLFW error 65539: Invalid context robustness mode", 0), 0u) << message;
     EXPECT_EQ(WindowState::window, nullptr);
     EXPECT_TRUE(WindowState::pendingGlfwError.empty());
     EXPECT_TRUE(WindowState::glfwReady);
 
     glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_NO_ROBUSTNESS);
-    EXPECT_TRUE(CreateWindowContext(640, 480, "Duskvane"));
+    EXPECT_TRUE(CreateWindowContext(settings = {640, 480, false}, "Duskvane"));
 }
 
 // A start that fails inside glfwInit says why, in GLFW's words, below the engine's own line.
@@ -168,7 +171,7 @@ TEST_F(WindowTest, AFailedStartShowsGlfwsReason)
 {
     const SavedVariable display("DISPLAY");
     unsetenv("DISPLAY");
-    const std::string shown = BoxTextOf([] { CreateWindowContext(640, 480, "Duskvane"); });
+    const std::string shown = BoxTextOf([this] { CreateWindowContext(settings = {640, 480, false}, "Duskvane"); });
     EXPECT_EQ(shown.rfind("GLFW init has failed - abort program!!!\nGLFW error 65544: X11: ", 0), 0u) << shown;
     EXPECT_NE(shown.find("DISPLAY"), std::string::npos) << shown;
     EXPECT_FALSE(WindowState::glfwReady);
@@ -176,8 +179,8 @@ TEST_F(WindowTest, AFailedStartShowsGlfwsReason)
 
 TEST_F(WindowTest, LaterErrorsWaitForTheNextCheck)
 {
-    WindowState::fullScreen = false;
-    ASSERT_TRUE(CreateWindowContext(640, 480, "Duskvane"));
+    settings = {640, 480, false};
+    ASSERT_TRUE(CreateWindowContext(settings, "Duskvane"));
     glfwWindowHint(0x7FFFFFFF, 0);
     EXPECT_EQ(WindowState::pendingGlfwError.rfind("GLFW error 65539: ", 0), 0u) << WindowState::pendingGlfwError;
     glfwWindowHint(0x7FFFFFFE, 0);
@@ -191,7 +194,7 @@ TEST_F(WindowTest, LaterErrorsWaitForTheNextCheck)
 // plays on. The same error while the window is being made is an assert.
 TEST_F(WindowTest, ARefusalWhileTheGameRunsIsToldOnceAndPlayGoesOn)
 {
-    ASSERT_TRUE(CreateWindowContext(1920, 1080, "Duskvane"));
+    ASSERT_TRUE(CreateWindowContext(settings = {1920, 1080}, "Duskvane"));
     ASSERT_EQ(glfwGetWindowMonitor(WindowState::window), glfwGetPrimaryMonitor());
     GlfwPlatform platform;
     testing::internal::CaptureStderr();
@@ -211,7 +214,7 @@ TEST_F(WindowTest, ARefusalWhileTheGameRunsIsToldOnceAndPlayGoesOn)
     EXPECT_EQ(glfwGetWindowMonitor(WindowState::window), glfwGetPrimaryMonitor());
 
     // Still usable: it goes back to a window at its stored size.
-    ToggleFullscreen();
+    ToggleFullscreen(settings);
     int width = 0;
     int height = 0;
     glfwGetWindowSize(WindowState::window, &width, &height);
@@ -221,16 +224,16 @@ TEST_F(WindowTest, ARefusalWhileTheGameRunsIsToldOnceAndPlayGoesOn)
 
 TEST_F(WindowTest, ToggleFullscreenMovesTheWindowToTheMonitorAndBack)
 {
-    WindowState::fullScreen = false;
-    ASSERT_TRUE(CreateWindowContext(1920, 1080, "Duskvane"));
+    settings = {1920, 1080, false};
+    ASSERT_TRUE(CreateWindowContext(settings, "Duskvane"));
     GLFWwindow* window = WindowState::window;
 
-    ToggleFullscreen();
-    EXPECT_TRUE(WindowState::fullScreen);
+    ToggleFullscreen(settings);
+    EXPECT_TRUE(settings.fullScreen);
     EXPECT_EQ(glfwGetWindowMonitor(window), glfwGetPrimaryMonitor());
 
-    ToggleFullscreen();
-    EXPECT_FALSE(WindowState::fullScreen);
+    ToggleFullscreen(settings);
+    EXPECT_FALSE(settings.fullScreen);
     EXPECT_EQ(glfwGetWindowMonitor(window), nullptr);
     int width = 0;
     int height = 0;
@@ -238,13 +241,13 @@ TEST_F(WindowTest, ToggleFullscreenMovesTheWindowToTheMonitorAndBack)
     EXPECT_EQ(width, 1920);
     EXPECT_EQ(height, 1080);
     // The settings size is kept through both switches.
-    EXPECT_EQ(WindowState::width, 1920);
-    EXPECT_EQ(WindowState::height, 1080);
+    EXPECT_EQ(settings.width, 1920);
+    EXPECT_EQ(settings.height, 1080);
 }
 
 TEST_F(WindowTest, OpensFullScreenOnThePrimaryMonitorAndKeepsTheFocus)
 {
-    ASSERT_TRUE(CreateWindowContext(1920, 1080, "Duskvane"));
+    ASSERT_TRUE(CreateWindowContext(settings = {1920, 1080}, "Duskvane"));
     EXPECT_EQ(glfwGetWindowMonitor(WindowState::window), glfwGetPrimaryMonitor());
     // Taking the focus from the pointer must not make the full-screen window try to iconify,
     // which fails without a window manager.
@@ -261,10 +264,11 @@ TEST_F(WindowTest, OpensFullScreenOnThePrimaryMonitorAndKeepsTheFocus)
 TEST(Window, ToggleFullscreenWithoutAWindowOnlyFlipsTheFlag)
 {
     WindowState::Reset();
-    ToggleFullscreen();
-    EXPECT_FALSE(WindowState::fullScreen);
-    ToggleFullscreen();
-    EXPECT_TRUE(WindowState::fullScreen);
+    WindowSettings settings;
+    ToggleFullscreen(settings);
+    EXPECT_FALSE(settings.fullScreen);
+    ToggleFullscreen(settings);
+    EXPECT_TRUE(settings.fullScreen);
 }
 
 TEST(Window, ScrollKeepsWholeNotchesTruncatedTowardZero)

@@ -119,14 +119,14 @@ TEST(FrontEndPlaythrough, FullScreenAndMuteSurviveARestart)
         game->RunFrames(1);
         ClickOn(*game, "FullscreenButton");
         ClickOn(*game, "MuteButton");
-        ASSERT_TRUE(WindowState::fullScreen);
+        ASSERT_TRUE(game->coordinator->Settings.window.fullScreen);
         ASSERT_TRUE(game->Sound().Muted);
         ASSERT_TRUE(game->ShutDown());
         saved = game->SettingsText();
     }
 
     const auto again = TestGame::WithSettings(saved);
-    EXPECT_TRUE(WindowState::fullScreen);
+    EXPECT_TRUE(again->coordinator->Settings.window.fullScreen);
     again->RunFrames(1);
     EXPECT_TRUE(again->Sound().Muted);
     EXPECT_TRUE(again->Sound().MutedByUser);
@@ -148,7 +148,7 @@ TEST(FrontEndPlaythrough, QuitFromTheMenuEndsTheGameWithTheSettingsWritten)
     EnterMainMenu(*game);
     // Switched to full screen with its key, which saves nothing by itself.
     game->Tap(FullScreenKey);
-    ASSERT_TRUE(WindowState::fullScreen);
+    ASSERT_TRUE(game->coordinator->Settings.window.fullScreen);
     EXPECT_EQ(SettingsMember(*game, "EnableFullScreen"), "false");
 
     ClickOn(*game, "Quit_Button");

@@ -209,9 +209,9 @@ void WalkTheSettings(TestGame& game)
     EXPECT_NE(game.coordinator->GetSystem<sSoundSystem>()->Muted, muted) << "the mute toggle";
     for (int time = 0; time < 2; ++time)
     {
-        const bool fullScreen = WindowState::fullScreen;
+        const bool fullScreen = game.coordinator->Settings.window.fullScreen;
         ClickWhereDrawn(game, "FullscreenButton");
-        EXPECT_NE(WindowState::fullScreen, fullScreen) << "the full-screen toggle";
+        EXPECT_NE(game.coordinator->Settings.window.fullScreen, fullScreen) << "the full-screen toggle";
     }
     ClickWhereDrawn(game, "ResetButton");
     game.RunFrames(1);

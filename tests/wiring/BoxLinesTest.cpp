@@ -115,9 +115,7 @@ struct BoxLinesTest : testing::Test
     void TearDown() override
     {
         ResetPrefabCache();
-        ResetSettingsPath();
         WindowState::Reset();
-        sInputSystem::ResetCameraSensitivity();
         GameFolder().clear();
         ResetPlatform();
     }
@@ -164,7 +162,6 @@ TEST_F(BoxLinesTest, EveryKeyOfTheWrongTypeGivesABoxThatNamesTheFile)
     {
         SCOPED_TRACE(name);
         recorder.boxes.clear();
-        ResetSettingsPath();
         const fs::path file = folder / name / "config.json";
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;

@@ -188,15 +188,15 @@ TEST_F(CoordinatorFrameTest, DeferredWorkRunsAtTheEndOfTheFrame)
 
 TEST_F(CoordinatorFrameTest, F11TogglesFullScreenOncePerPress)
 {
-    ASSERT_FALSE(WindowState::fullScreen);
+    ASSERT_FALSE(coordinator.Settings.window.fullScreen);
     game.platform.SetKeyDown(F11, true);
     game.RunFrames(5);
-    EXPECT_TRUE(WindowState::fullScreen);
+    EXPECT_TRUE(coordinator.Settings.window.fullScreen);
     game.platform.SetKeyDown(F11, false);
     game.RunFrames(3);
-    EXPECT_TRUE(WindowState::fullScreen);
+    EXPECT_TRUE(coordinator.Settings.window.fullScreen);
     game.Press(F11);
-    EXPECT_FALSE(WindowState::fullScreen);
+    EXPECT_FALSE(coordinator.Settings.window.fullScreen);
 }
 
 TEST_F(CoordinatorFrameTest, LosingTheFocusMutesOnceAndIgnoresTheWindow)
@@ -304,7 +304,6 @@ TEST(CoordinatorStartUp, AFailureBeforeTheFirstSceneRanLeavesTheSettingsAlone)
 
     std::filesystem::remove_all(folder);
     ResetCloseSignals();
-    ResetSettingsPath();
     ResetPrefabCache();
     WindowState::Reset();
     ResetPlatform();
@@ -338,7 +337,6 @@ TEST(CoordinatorStartUp, ACloseRequestWhileLoadingEndsTheStartEarlyAndWritesTheS
     EXPECT_THAT(after.str(), HasSubstr("\"StartingLevel\": \"" + scene + "\""));
 
     std::filesystem::remove_all(folder);
-    ResetSettingsPath();
     ResetPrefabCache();
     WindowState::Reset();
     ResetPlatform();

@@ -345,7 +345,7 @@ TEST_F(CameraControlTest, EdgePanningSteersFromTheReferenceCentre)
     EXPECT_EQ(Camera().position.y, 540.0f);
 
     // The top edge (y up: 1080), off centre: along the normalised direction.
-    sInputSystem::CameraSensitivity() = 10.0f;
+    game.coordinator->Settings.cameraSensitivity = 10.0f;
     game.platform.SetCursor(1260, 0);
     const Vector2 before = Camera().position;
     game.RunFrames(1);

@@ -7,14 +7,10 @@ struct GLFWwindow;
 // The process-wide window values: one instance for the whole run.
 namespace WindowState
 {
-// The stored windowed client size: the settings' size (made usable), changed only by the player
-// resizing the window; the settings file stores it. A window that does not fit the work area
-// opens smaller without changing it, and full-screen switches keep it.
-inline std::int32_t width = 1920;
-inline std::int32_t height = 1080;
+// The window's title and the window; its size and full-screen flag are the game's settings
+// (GameSettings::window, engine/core/GameSettings.h).
 inline std::string title;
 inline GLFWwindow* window = nullptr;
-inline bool fullScreen = true;
 // The last vertical wheel offset, truncated toward zero; the input system consumes it.
 inline std::int32_t wheelOffset = 0;
 // The game asked for the window to close (its quit button); the frame loop ends after the

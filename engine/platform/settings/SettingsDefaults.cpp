@@ -1,9 +1,7 @@
 #include "engine/platform/settings/SettingsDefaults.h"
 
 #include "engine/core/Coordinator.h"
-#include "engine/platform/native/WindowState.h"
 #include "engine/platform/sound/sSoundSystem.h"
-#include "engine/platform/window/sInputSystem.h"
 
 void ApplyDefaultSettings(Coordinator& coordinator)
 {
@@ -11,7 +9,7 @@ void ApplyDefaultSettings(Coordinator& coordinator)
     coordinator.StartingLevel = DefaultStartingLevel;
     coordinator.PrefabPath = DefaultPrefabFile;
     coordinator.PeformanceOutput = false;
-    WindowState::fullScreen = true;
+    coordinator.Settings.window = WindowSettings{};
     sSoundSystem& sound = *coordinator.GetSystem<sSoundSystem>();
     sound.SetMasterVolume(1.0f);
     sound.SetMusicVolume(1.0f);
@@ -24,5 +22,5 @@ void ApplyDefaultSettings(Coordinator& coordinator)
     coordinator.TutorialCleared[1] = false;
     coordinator.TutorialCleared[2] = false;
     coordinator.AllowCheats = false;
-    sInputSystem::CameraSensitivity() = sInputSystem::DefaultCameraSensitivity;
+    coordinator.Settings.cameraSensitivity = DefaultCameraSensitivity;
 }

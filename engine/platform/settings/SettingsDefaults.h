@@ -19,5 +19,5 @@ inline constexpr CutsceneKey CutsceneKeys[] = {
     {"Fourth Cutscene Cleared", "Fourth Cutscene"},
 };
 
-// The first run's values into the coordinator, the sound system, the window and the input.
+// The first run's values into the coordinator, its settings and the sound system.
 void ApplyDefaultSettings(Coordinator& coordinator);

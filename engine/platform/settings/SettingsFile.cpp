@@ -35,7 +35,7 @@ constexpr std::size_t MostProblemsNamed = 8;
 // Why the game runs on the defaults without ever saving: said on stderr and in one box.
 void RunWithoutSaving(Coordinator& coordinator, const std::string& reason)
 {
-    SettingsPath().clear();
+    coordinator.Settings.path.clear();
     ApplyDefaultSettings(coordinator);
     ReportToUser("SETTINGS ERROR", reason + "; the game runs on the default settings and saves none");
 }
@@ -105,8 +105,9 @@ std::string ChangeLines(const std::vector<const SettingsChange*>& changes)
 // would drop or change keeps the file aside as <file>.damaged first; what the file keeps as
 // written but this run cannot use is told at every start (a missing file in the box, a window
 // below the least size on stderr only). All of it goes into one box.
-void TellWhatTheFileHolds(const fs::path& path, const std::vector<SettingsChange>& changes)
+void TellWhatTheFileHolds(GameSettings& settings, const std::vector<SettingsChange>& changes)
 {
+    const fs::path path = settings.path;
     std::vector<const SettingsChange*> damaged;
     std::vector<const SettingsChange*> missing;
     for (const SettingsChange& change : changes)
@@ -126,64 +127,54 @@ void TellWhatTheFileHolds(const fs::path& path, const std::vector<SettingsChange
         what += (damaged.empty() ? "The settings file " + path.string() + " names" : "\nIt also names") +
                 std::string(" files that do not exist:") + ChangeLines(missing);
     if (!damaged.empty())
-        KeepDamagedFile(path, what);
+        KeepDamagedFile(settings, what);
     else if (!missing.empty())
         ReportToUser(SettingsCaption, what);
 }
 
-}
-
-fs::path& SettingsPath()
+// Forgets the file chosen before, its lock and whether its saves failed.
+void ForgetSettingsFile(GameSettings& settings)
 {
-    static fs::path path;
-    return path;
+    settings.path.clear();
+    settings.lock.Release();
+    settings.heldByAnotherGame = false;
+    settings.saveFailing = false;
+    settings.keptPrefabFile.clear();
+    settings.onDisk.clear();
+}
 }
 
-void ResetSettingsPath()
-{
-    SettingsPath().clear();
-    SettingsStateOfProcess().lock.Release();
-    SettingsStateOfProcess().heldByAnotherGame = false;
-    SettingsStateOfProcess().saveFailing = false;
-    SettingsStateOfProcess().keptPrefabFile.clear();
-    SettingsStateOfProcess().onDisk.clear();
-}
-
-bool SettingsHeldByAnotherGame()
-{
-    return SettingsStateOfProcess().heldByAnotherGame;
-}
-
-SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordinator)
+void LoadConfig(const std::string& fileName, Coordinator& coordinator)
 {
     const fs::path documents = DocumentsFolder();
     if (documents.empty())
     {
-        ResetSettingsPath();
+        ForgetSettingsFile(coordinator.Settings);
         ApplyDefaultSettings(coordinator);
-        return {};
+        return;
     }
-    return LoadConfigAt(documents / "Duskvane" / fileName, coordinator);
+    LoadConfigAt(documents / "Duskvane" / fileName, coordinator);
 }
 
-SettingsWindowSize LoadConfigAt(const fs::path& path, Coordinator& coordinator)
+void LoadConfigAt(const fs::path& path, Coordinator& coordinator)
 {
-    ResetSettingsPath();
-    SettingsPath() = path;
+    GameSettings& settings = coordinator.Settings;
+    ForgetSettingsFile(settings);
+    settings.path = path;
     std::string reason;
     if (path.has_parent_path() && !CreateFolder(path.parent_path(), reason))
     {
         RunWithoutSaving(coordinator, "Settings folder " + reason);
-        return {};
+        return;
     }
-    if (!LockSettingsFolder(path))
+    if (!LockSettingsFolder(settings))
     {
-        SettingsPath().clear();
+        settings.path.clear();
         ApplyDefaultSettings(coordinator);
-        return {};
+        return;
     }
     // The lock excludes a live writer: a temporary file beside the settings is a dead game's.
-    if (SettingsStateOfProcess().lock.Held())
+    if (settings.lock.Held())
         RemoveLeftoverTemporaries(path);
 
     std::string text;
@@ -191,13 +182,13 @@ SettingsWindowSize LoadConfigAt(const fs::path& path, Coordinator& coordinator)
     if (read == SettingsRead::Unreadable)
     {
         RunWithoutSaving(coordinator, "Settings file " + path.string() + " cannot be read: " + reason);
-        return {};
+        return;
     }
     if (read == SettingsRead::Missing)
     {
         ApplyDefaultSettings(coordinator);
-        SettingsStateOfProcess().onDisk = ProgressOf(coordinator);
-        return {};
+        settings.onDisk = ProgressOf(coordinator);
+        return;
     }
     SettingsEntries members;
     const std::string problem = text.size() > MostSettingsBytes
@@ -207,14 +198,13 @@ SettingsWindowSize LoadConfigAt(const fs::path& path, Coordinator& coordinator)
     {
         // A damaged file is not the user's fault to fix: the game starts on the defaults.
         ApplyDefaultSettings(coordinator);
-        SettingsStateOfProcess().onDisk = ProgressOf(coordinator);
-        KeepDamagedFile(path, "The settings file " + path.string() + " " + problem +
+        settings.onDisk = ProgressOf(coordinator);
+        KeepDamagedFile(settings, "The settings file " + path.string() + " " + problem +
                                   ": the game starts on the default settings.");
-        return {};
+        return;
     }
     const SettingsReading reading = ReadSettingsInto(members, coordinator);
-    SettingsStateOfProcess().keptPrefabFile = reading.keptPrefabFile;
-    SettingsStateOfProcess().onDisk = ProgressOf(coordinator);
-    TellWhatTheFileHolds(path, reading.changes);
-    return reading.size;
+    settings.keptPrefabFile = reading.keptPrefabFile;
+    settings.onDisk = ProgressOf(coordinator);
+    TellWhatTheFileHolds(settings, reading.changes);
 }

@@ -2,41 +2,24 @@
 #include "engine/platform/settings/SettingsSaving.h"
 #include "engine/platform/settings/SettingsWriting.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 
 class Coordinator;
 
-// The window size the settings ask for.
-struct SettingsWindowSize
-{
-    std::int32_t width = 1920;
-    std::int32_t height = 1080;
-};
-
 // The user's settings and progress: one JSON object in <Documents>/Duskvane/<file name>, read
 // once at start-up and rewritten whole whenever something changes it and at shut-down.
 
-// The settings file in use; empty until LoadConfig or LoadConfigAt has chosen one, and then
-// nothing is ever written.
-std::filesystem::path& SettingsPath();
-// Forgets the chosen path, the folder's lock and whether a save failed (for tests, and before
-// each load).
-void ResetSettingsPath();
-// Whether the last load found the settings folder held by another running game: that load read
-// nothing, chose no path, and said so in one box; the game is to end without writing anything.
-bool SettingsHeldByAnotherGame();
-
 // Chooses <Documents>/Duskvane/<fileName> (creating the folder) and reads it as LoadConfigAt
 // does. Without a Documents folder the defaults apply and the settings are never written.
-SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordinator);
+void LoadConfig(const std::string& fileName, Coordinator& coordinator);
 
-// Chooses this file (creating its folder), locks its folder for the rest of the process (one
-// game at a time: when another process holds the lock, see SettingsHeldByAnotherGame; a lock
-// that cannot be taken at all is only noted on stderr) and fills the coordinator's settings and
-// progress, the sound system's volumes and start-muted flag, the full-screen flag and the camera
-// sensitivity.
+// Chooses this file as the coordinator's settings file (Coordinator::Settings, forgetting any
+// earlier one, its lock and its save failures; creating its folder), locks its folder for the
+// game's life (one game at a time: when another process holds the lock, heldByAnotherGame is set,
+// nothing is read and the path stays empty; a lock that cannot be taken at all is only noted on
+// stderr) and fills the coordinator's settings and progress, the sound system's volumes and
+// start-muted flag, the window's size and full-screen flag and the camera sensitivity.
 // - A missing file reads as the defaults (1920 by 1080, full screen, volumes 1, sensitivity 15,
 //   "Resources/LogoScene.json", "Resources/Prefab.json", nothing unlocked).
 // - A file that does not parse (nesting too deep, NUL bytes, over a megabyte) or whose root is
@@ -60,4 +43,4 @@ SettingsWindowSize LoadConfig(const std::string& fileName, Coordinator& coordina
 //   pipe), or a folder that cannot be created, is never written over: the defaults apply,
 //   nothing is saved, and the reason is reported once (stderr and a box).
 // Nothing but the .damaged copy is written here (and what dead games left is removed).
-SettingsWindowSize LoadConfigAt(const std::filesystem::path& path, Coordinator& coordinator);
+void LoadConfigAt(const std::filesystem::path& path, Coordinator& coordinator);

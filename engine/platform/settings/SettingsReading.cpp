@@ -2,10 +2,8 @@
 
 #include "engine/core/Coordinator.h"
 #include "engine/platform/window/WindowFit.h"
-#include "engine/platform/native/WindowState.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/platform/native/GameFolder.h"
-#include "engine/platform/window/sInputSystem.h"
 #include "engine/platform/sound/sSoundSystem.h"
 
 #include <algorithm>
@@ -135,7 +133,7 @@ std::int32_t SideOf(SettingsReader& root, const char* key)
 
 // The two sides are one size: when either cannot be used, both read as the default, so a
 // damaged width never pairs with the stored height into a shape nobody chose.
-SettingsWindowSize SizeOf(SettingsReader& root)
+void ReadWindowSize(SettingsReader& root, WindowSettings& window)
 {
     const std::int32_t width = SideOf(root, "wWidth");
     const std::int32_t height = SideOf(root, "wHeight");
@@ -145,14 +143,17 @@ SettingsWindowSize SizeOf(SettingsReader& root)
         if (opened.width != width || opened.height != height)
             root.Note("wWidth", "and \"wHeight\" are smaller than the least window", SettingsFate::WindowRaised,
                       SizeText(opened.width, opened.height));
-        return {width, height};
+        window.width = width;
+        window.height = height;
+        return;
     }
     // One side alone would be dropped by the next save (a damaged other side says so itself).
     if ((width > 0 && root.Find("wHeight") == nullptr) || (height > 0 && root.Find("wWidth") == nullptr))
         root.Note(width > 0 ? "wWidth" : "wHeight", std::string("has no ") + (width > 0 ? "\"wHeight\"" : "\"wWidth\"") +
                                                         " beside it",
                   SettingsFate::BothSidesDefault);
-    return {};
+    window.width = WindowSettings{}.width;
+    window.height = WindowSettings{}.height;
 }
 
 std::string TextOf(SettingsReader& root, const char* key, const char* fallback)
@@ -226,7 +227,7 @@ SettingsReading ReadSettingsInto(const SettingsEntries& members, Coordinator& co
 {
     SettingsReader root(members);
     SettingsReading reading;
-    reading.size = SizeOf(root);
+    ReadWindowSize(root, coordinator.Settings.window);
     // The starting scene as the file holds it is what the next save writes; the run may start
     // another.
     coordinator.StartingLevel = TextOf(root, "StartingLevel", DefaultStartingLevel);
@@ -236,7 +237,7 @@ SettingsReading ReadSettingsInto(const SettingsEntries& members, Coordinator& co
     if (coordinator.PrefabPath != prefabFile)
         reading.keptPrefabFile = prefabFile;
     coordinator.PeformanceOutput = FlagOf(root, "PeformanceOutput");
-    WindowState::fullScreen = FlagOf(root, "EnableFullScreen", true);
+    coordinator.Settings.window.fullScreen = FlagOf(root, "EnableFullScreen", true);
 
     sSoundSystem& sound = SoundOf(coordinator);
     sound.SetMasterVolume(VolumeOf(root, "All Vol"));
@@ -262,8 +263,7 @@ SettingsReading ReadSettingsInto(const SettingsEntries& members, Coordinator& co
     coordinator.AllowCheats = FlagOf(root, "Allow Cheats");
     if (FlagOf(root, "Mute"))
         sound.StartMuted = true;
-    sInputSystem::CameraSensitivity() =
-        NumberOf(root, "Camera Sensitivity", sInputSystem::DefaultCameraSensitivity);
+    coordinator.Settings.cameraSensitivity = NumberOf(root, "Camera Sensitivity", DefaultCameraSensitivity);
     reading.changes = std::move(root.changes);
     return reading;
 }

@@ -39,9 +39,6 @@ struct SettingsChange
 
 struct SettingsReading
 {
-    // The window size the file holds (1920 by 1080 where it holds none that is whole from 1 to
-    // 16384); the window opens at least at the least size.
-    SettingsWindowSize size;
     std::vector<SettingsChange> changes;
     // The prefab file the file names when the run uses the shipped one instead; else empty.
     std::string keptPrefabFile;
@@ -52,6 +49,8 @@ bool IsDamage(SettingsFate fate);
 // One line of the settings box: the key, what is wrong and what became of it.
 std::string ChangeLine(const SettingsChange& change);
 
-// Fills the coordinator (as ApplyDefaultSettings does) from the file's members; keys missing
-// read as their defaults without a word.
+// Fills the coordinator and its settings (as ApplyDefaultSettings does) from the file's members;
+// keys missing read as their defaults without a word. The window size is the file's where it is
+// whole from 1 to 16384 on both sides, else 1920 by 1080; the window opens at least at the least
+// size.
 SettingsReading ReadSettingsInto(const SettingsEntries& members, Coordinator& coordinator);

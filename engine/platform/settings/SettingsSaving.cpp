@@ -34,12 +34,6 @@ constexpr ProgressItem ProgressItems[] = {
 using Progress = std::vector<bool>;
 }
 
-SettingsState& SettingsStateOfProcess()
-{
-    static SettingsState state;
-    return state;
-}
-
 SettingsProgress ProgressOf(Coordinator& coordinator)
 {
     SettingsProgress progress = {coordinator.LevelUnlocked[1], coordinator.LevelUnlocked[2], coordinator.LevelUnlocked[3]};
@@ -50,18 +44,16 @@ SettingsProgress ProgressOf(Coordinator& coordinator)
     return progress;
 }
 
-// Copies the file as it was read beside itself as <name>.damaged (replacing an older copy), so
-// that what the next save cannot keep can still be recovered by hand, and says so in one box
-// (`what` is what is wrong). When the copy cannot be made, the game saves nothing this run.
-void KeepDamagedFile(const fs::path& path, const std::string& what)
+void KeepDamagedFile(GameSettings& settings, const std::string& what)
 {
+    const fs::path path = settings.path;
     fs::path kept = path;
     kept += ".damaged";
     std::error_code error;
     fs::copy_file(path, kept, fs::copy_options::overwrite_existing, error);
     if (error)
     {
-        SettingsPath().clear();
+        settings.path.clear();
         ReportToUser(SettingsCaption, what + "\nIt cannot be kept as " + kept.string() + " (" + error.message() +
                                           "), so the game saves no settings this run: the file stays as it is at " +
                                           path.string() + ".");
@@ -70,13 +62,12 @@ void KeepDamagedFile(const fs::path& path, const std::string& what)
     ReportToUser(SettingsCaption, what + "\nThe file as it was is kept as " + kept.string() + ".");
 }
 
-// One game at a time per settings folder. False when another game holds it: then nothing is
-// read or written, and one box says so.
-bool LockSettingsFolder(const fs::path& path)
+bool LockSettingsFolder(GameSettings& settings)
 {
+    const fs::path& path = settings.path;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string reason;
-    switch (SettingsStateOfProcess().lock.Take(folder, reason))
+    switch (settings.lock.Take(folder, reason))
     {
     case FolderLock::Outcome::Held:
         return true;
@@ -86,7 +77,7 @@ bool LockSettingsFolder(const fs::path& path)
     case FolderLock::Outcome::HeldElsewhere:
         break;
     }
-    SettingsStateOfProcess().heldByAnotherGame = true;
+    settings.heldByAnotherGame = true;
     ReportToUser(SettingsCaption, "Duskvane is already running.\nAnother game uses the settings in " +
                                       folder.string() + "; this one ends without changing them.");
     return false;
@@ -104,20 +95,20 @@ bool TrySave(Coordinator& coordinator, const fs::path& path, std::string& reason
     if (text.empty() || !Json::ParseText(text, check).empty() || !check.IsObject() ||
         !ReplaceFileContent(path, text, reason))
         return false;
-    SettingsStateOfProcess().saveFailing = false;
-    SettingsStateOfProcess().onDisk = ProgressOf(coordinator);
+    coordinator.Settings.saveFailing = false;
+    coordinator.Settings.onDisk = ProgressOf(coordinator);
     return true;
 }
 
 // The first of failing saves in a row is told in a box, the next ones on stderr only.
-void TellFailedSave(const std::string& message)
+void TellFailedSave(GameSettings& settings, const std::string& message)
 {
-    if (SettingsStateOfProcess().saveFailing)
+    if (settings.saveFailing)
     {
         std::fprintf(stderr, "%s\n", message.c_str());
         return;
     }
-    SettingsStateOfProcess().saveFailing = true;
+    settings.saveFailing = true;
     ReportToUser(SettingsCaption, message);
 }
 
@@ -126,7 +117,7 @@ void TellFailedSave(const std::string& message)
 std::vector<std::string> ProgressNotOnDisk(Coordinator& coordinator)
 {
     const SettingsProgress now = ProgressOf(coordinator);
-    const SettingsProgress& onDisk = SettingsStateOfProcess().onDisk;
+    const SettingsProgress& onDisk = coordinator.Settings.onDisk;
     std::vector<std::string> lost;
     for (std::size_t i = 0; i < now.size(); ++i)
         // Where the disk's progress is not known (nothing was read), it is taken as none.
@@ -139,18 +130,18 @@ std::vector<std::string> ProgressNotOnDisk(Coordinator& coordinator)
 
 void SaveConfig(Coordinator& coordinator)
 {
-    const fs::path path = SettingsPath();
+    const fs::path path = coordinator.Settings.path;
     std::string reason;
     if (path.empty() || TrySave(coordinator, path, reason))
         return;
     // The game plays on: the next save tries again, and the old file stays whole meanwhile.
-    TellFailedSave("The settings cannot be saved to " + path.string() + ": " + reason +
+    TellFailedSave(coordinator.Settings, "The settings cannot be saved to " + path.string() + ": " + reason +
                    ".\nThe game plays on and tries again at the next save; the file keeps what it held before.");
 }
 
 void SaveConfigAtQuit(Coordinator& coordinator)
 {
-    const fs::path path = SettingsPath();
+    const fs::path path = coordinator.Settings.path;
     std::string reason;
     if (path.empty() || TrySave(coordinator, path, reason))
         return;
@@ -158,7 +149,7 @@ void SaveConfigAtQuit(Coordinator& coordinator)
     const std::vector<std::string> lost = ProgressNotOnDisk(coordinator);
     if (lost.empty())
     {
-        TellFailedSave(failed + "\nThe game ends; the file keeps what it held before.");
+        TellFailedSave(coordinator.Settings, failed + "\nThe game ends; the file keeps what it held before.");
         return;
     }
     // Progress is lost whether or not earlier failures were told: this is the last word on it.

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/native/FolderLock.h"
+#include "engine/core/GameSettings.h"
 
 #include <filesystem>
 #include <string>
@@ -12,37 +12,18 @@ class Coordinator;
 
 inline constexpr const char* SettingsCaption = "SETTINGS ERROR";
 
-// The progress the file keeps, flag by flag in the file's order.
-using SettingsProgress = std::vector<bool>;
-
-// What the process knows of its settings file besides the path.
-struct SettingsState
-{
-    // The settings folder, locked for the game's life so that a second game on it cannot
-    // write back an older copy of the progress over this one's.
-    FolderLock lock;
-    bool heldByAnotherGame = false;
-    // The last save failed and said so in a box; the next failures only go to stderr.
-    bool saveFailing = false;
-    // The prefab file the settings name while the run uses the shipped one: saves keep it.
-    std::string keptPrefabFile;
-    // The progress as the file on the disk holds it (as read at start, or as last saved).
-    SettingsProgress onDisk;
-};
-
-// The one state of this process's settings file.
-SettingsState& SettingsStateOfProcess();
 // The coordinator's progress as the file keeps it.
 SettingsProgress ProgressOf(Coordinator& coordinator);
 
-// One game at a time per settings folder. False when another game holds it: then nothing is
-// read or written, and one box says so.
-bool LockSettingsFolder(const std::filesystem::path& path);
+// One game at a time per settings folder (the folder of settings.path). False when another game
+// holds it: then nothing is read or written, and one box says so.
+bool LockSettingsFolder(GameSettings& settings);
 
-// Copies the file as it was read beside itself as <name>.damaged (replacing an older copy), so
-// that what the next save cannot keep can still be recovered by hand, and says so in one box
-// (`what` is what is wrong). When the copy cannot be made, the game saves nothing this run.
-void KeepDamagedFile(const std::filesystem::path& path, const std::string& what);
+// Copies the file (settings.path) as it was read beside itself as <name>.damaged (replacing an
+// older copy), so that what the next save cannot keep can still be recovered by hand, and says so
+// in one box (`what` is what is wrong). When the copy cannot be made, the game saves nothing this
+// run.
+void KeepDamagedFile(GameSettings& settings, const std::string& what);
 
 // Replaces the settings file with SettingsText, through a temporary file of its own name that is
 // flushed and renamed over the old one (see ReplaceFileContent: a symbolic link is written

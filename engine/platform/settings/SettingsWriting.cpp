@@ -1,11 +1,9 @@
 #include "engine/platform/settings/SettingsWriting.h"
 
 #include "engine/core/Coordinator.h"
-#include "engine/platform/native/WindowState.h"
 #include "engine/platform/settings/SettingsDefaults.h"
 #include "engine/platform/settings/SettingsSaving.h"
 #include "engine/platform/sound/sSoundSystem.h"
-#include "engine/platform/window/sInputSystem.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -51,19 +49,19 @@ std::string SettingsText(Coordinator& coordinator)
     auto integer = [&](int value) { check(writer.Int(value)); };
     check(writer.StartObject());
     key("wWidth");
-    integer(WindowState::width);
+    integer(coordinator.Settings.window.width);
     key("wHeight");
-    integer(WindowState::height);
+    integer(coordinator.Settings.window.height);
     key("StartingLevel");
     text(coordinator.StartingLevel);
     key("PrefabJSON");
     // A prefab file the settings name stays named while the run uses the shipped one.
-    const std::string& kept = SettingsStateOfProcess().keptPrefabFile;
+    const std::string& kept = coordinator.Settings.keptPrefabFile;
     text(!kept.empty() && coordinator.PrefabPath == DefaultPrefabFile ? kept : coordinator.PrefabPath);
     key("PeformanceOutput");
     flag(coordinator.PeformanceOutput);
     key("EnableFullScreen");
-    flag(WindowState::fullScreen);
+    flag(coordinator.Settings.window.fullScreen);
     key("All Vol");
     number(FiniteOr(master, 1.0f));
     key("BGM Vol");
@@ -90,7 +88,7 @@ std::string SettingsText(Coordinator& coordinator)
     key("Allow Cheats");
     flag(coordinator.AllowCheats);
     key("Camera Sensitivity");
-    number(FiniteOr(sInputSystem::CameraSensitivity(), sInputSystem::DefaultCameraSensitivity));
+    number(FiniteOr(coordinator.Settings.cameraSensitivity, DefaultCameraSensitivity));
     check(writer.EndObject());
     if (!written || !writer.IsComplete())
         return {};

@@ -91,10 +91,10 @@ double settlingUntil = 0.0;
 constexpr double SettlingSeconds = 1.0;
 }
 
-static WindowPlacement WindowedPlacement(WindowFrame frame)
+static WindowPlacement WindowedPlacement(const WindowSettings& settings, WindowFrame frame)
 {
     GLFWmonitor* primary = glfwGetPrimaryMonitor();
-    return PlaceWindow(WindowState::width, WindowState::height, MonitorArea(primary), WorkArea(primary), frame, false);
+    return PlaceWindow(settings.width, settings.height, MonitorArea(primary), WorkArea(primary), frame, false);
 }
 
 static void NoteGivenSize(int width, int height)
@@ -105,9 +105,9 @@ static void NoteGivenSize(int width, int height)
 
 // The window at its windowed place for this frame: the stored size where it fits the work area,
 // centred on the monitor, and never made smaller than the minimum by the player.
-static void PlaceWindowed(GLFWwindow* window, WindowFrame frame)
+static void PlaceWindowed(GLFWwindow* window, const WindowSettings& settings, WindowFrame frame)
 {
-    const WindowPlacement placement = WindowedPlacement(frame);
+    const WindowPlacement placement = WindowedPlacement(settings, frame);
     NoteGivenSize(placement.width, placement.height);
     glfwSetWindowSizeLimits(window, std::min(MinimumWindowWidth, placement.width),
                             std::min(MinimumWindowHeight, placement.height), GLFW_DONT_CARE, GLFW_DONT_CARE);
@@ -131,13 +131,13 @@ static WindowFrame AwaitFrame(GLFWwindow* window)
     return frame;
 }
 
-bool CreateWindowContext(int width, int height, std::string title)
+bool CreateWindowContext(WindowSettings& settings, std::string title)
 {
     // The stored size stays what the settings said (a damaged one replaced) whatever the window
     // opens at.
-    const ClientSize stored = StoredWindowSize(width, height);
-    WindowState::width = stored.width;
-    WindowState::height = stored.height;
+    const ClientSize stored = StoredWindowSize(settings.width, settings.height);
+    settings.width = stored.width;
+    settings.height = stored.height;
     WindowState::title = std::move(title);
     WindowState::pendingGlfwError.clear();
     windowMade = false;
@@ -190,8 +190,8 @@ bool CreateWindowContext(int width, int height, std::string title)
 
     // Full screen covers the monitor at the mode it already has, so the desktop never switches
     // modes for the game.
-    GLFWmonitor* monitor = WindowState::fullScreen ? glfwGetPrimaryMonitor() : nullptr;
-    const WindowPlacement windowed = WindowedPlacement(knownFrame);
+    GLFWmonitor* monitor = settings.fullScreen ? glfwGetPrimaryMonitor() : nullptr;
+    const WindowPlacement windowed = WindowedPlacement(settings, knownFrame);
     int openWidth = windowed.width;
     int openHeight = windowed.height;
     if (const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr)
@@ -211,6 +211,8 @@ bool CreateWindowContext(int width, int height, std::string title)
         return false;
     }
 
+    // The player's resizing reaches the settings through the window.
+    glfwSetWindowUserPointer(window, &settings);
     glfwMakeContextCurrent(window);
     KeepGraphicsDriverLoaded();
     glfwSetFramebufferSizeCallback(window, OnFramebufferResized);
@@ -228,7 +230,7 @@ bool CreateWindowContext(int width, int height, std::string title)
         const WindowFrame frame = AwaitFrame(window);
         if (HasFrame(frame))
             knownFrame = frame;
-        PlaceWindowed(window, knownFrame);
+        PlaceWindowed(window, settings, knownFrame);
     }
     RequestFocus(window);
 
@@ -254,16 +256,16 @@ bool CreateWindowContext(int width, int height, std::string title)
     return true;
 }
 
-void ToggleFullscreen()
+void ToggleFullscreen(WindowSettings& settings)
 {
-    WindowState::fullScreen = !WindowState::fullScreen;
+    settings.fullScreen = !settings.fullScreen;
     // The settings menu can ask before any window exists; the flag alone then decides how the
     // window will open.
     if (WindowState::window == nullptr)
         return;
     GLFWmonitor* primary = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = primary != nullptr ? glfwGetVideoMode(primary) : nullptr;
-    if (WindowState::fullScreen && mode != nullptr)
+    if (settings.fullScreen && mode != nullptr)
     {
         glfwSetWindowMonitor(WindowState::window, primary, 0, 0, mode->width, mode->height, mode->refreshRate);
     }
@@ -271,14 +273,14 @@ void ToggleFullscreen()
     {
         // Placed first with the frame last seen (none after a full-screen start), then again once
         // the window manager has framed it, so that the frame too lies inside the work area.
-        const WindowPlacement placement = WindowedPlacement(knownFrame);
+        const WindowPlacement placement = WindowedPlacement(settings, knownFrame);
         NoteGivenSize(placement.width, placement.height);
         glfwSetWindowMonitor(WindowState::window, nullptr, placement.x, placement.y, placement.width,
                              placement.height, GLFW_DONT_CARE);
         const WindowFrame frame = AwaitFrame(WindowState::window);
         if (HasFrame(frame))
             knownFrame = frame;
-        PlaceWindowed(WindowState::window, knownFrame);
+        PlaceWindowed(WindowState::window, settings, knownFrame);
     }
     RaisePendingGlfwError();
 }
@@ -384,6 +386,9 @@ void OnWindowResized(GLFWwindow* window, int width, int height)
         return;
     }
     // The player's own size for the window: the one the settings file keeps.
-    WindowState::width = width;
-    WindowState::height = height;
+    if (auto* settings = static_cast<WindowSettings*>(glfwGetWindowUserPointer(window)))
+    {
+        settings->width = width;
+        settings->height = height;
+    }
 }

@@ -1,22 +1,26 @@
 #pragma once
+#include "engine/core/GameSettings.h"
+
 #include <string>
 
 struct GLFWwindow;
 
 // Opens the game window with an OpenGL 4.5 core context (full screen over the primary monitor at
-// its current mode when WindowState::fullScreen is set, else a window whose client area is the
-// stored size fitted to the monitor's work area, centred; see PlaceWindow), installs its
-// callbacks (the key and mouse button callbacks latch presses, engine/platform/native/PressLatch.h),
-// asks for the input focus once and loads the OpenGL entry points. GLFW's start (the display's
+// its current mode when settings.fullScreen is set, else a window whose client area is the
+// stored size fitted to the monitor's work area, centred; see PlaceWindow). The stored size
+// becomes the settings' size made usable (StoredWindowSize); the settings stay the window's until
+// it is destroyed, and the player's resizing changes them. It installs its callbacks (the key and
+// mouse button callbacks latch presses, engine/platform/native/PressLatch.h), asks for the input focus once and loads the OpenGL entry points. GLFW's start (the display's
 // connection) is tried a few times over about a second before it counts as failed. Returns false
 // when the window could not be created and GLFW gave no reason; every reported failure (a GLFW
 // error, GLEW, a driver without OpenGL 4.5) is an assert.
-bool CreateWindowContext(int width, int height, std::string title);
+bool CreateWindowContext(WindowSettings& settings, std::string title);
 
-// Moves the window over the primary monitor at its current mode, or back to a window at the
-// stored size where it fits the work area with its frame, centred on the monitor (PlaceWindow).
-// Neither changes the stored size.
-void ToggleFullscreen();
+// Switches settings.fullScreen, and moves the window over the primary monitor at its current
+// mode, or back to a window at the stored size where it fits the work area with its frame,
+// centred on the monitor (PlaceWindow). Neither changes the stored size. Without a window the
+// flag alone decides how the window will open.
+void ToggleFullscreen(WindowSettings& settings);
 
 // Asks the window to close, as its close button does: the frame loop ends after the current
 // frame and the program shuts down normally. Recorded in WindowState::closeRequested.
@@ -45,5 +49,5 @@ void OnScroll(GLFWwindow* window, double xOffset, double yOffset);
 // itself is polled every frame.
 void OnWindowFocus(GLFWwindow* window, int focused);
 // A windowed window resized by the player (not maximised, and not the game's own placement still
-// settling) gives the stored size (WindowState::width, height) that the settings file keeps.
+// settling) gives the stored size (the window's settings) that the settings file keeps.
 void OnWindowResized(GLFWwindow* window, int width, int height);

@@ -58,17 +58,6 @@ bool CameraControlsAllowed(const Coordinator& coordinator)
 }
 }
 
-float& sInputSystem::CameraSensitivity()
-{
-    static float sensitivity = DefaultCameraSensitivity;
-    return sensitivity;
-}
-
-void sInputSystem::ResetCameraSensitivity()
-{
-    CameraSensitivity() = DefaultCameraSensitivity;
-}
-
 void sInputSystem::Update(Coordinator& coordinator)
 {
     Platform& platform = CurrentPlatform();
@@ -220,7 +209,8 @@ void sInputSystem::PanAtEdge(Coordinator& coordinator, Transform& camera)
     if (length == 0.0)
         return;
     const float factor = static_cast<float>(1.0 / length);
-    const float speed = CameraSensitivity();
+    // "Camera Sensitivity" in the settings: world units per frame.
+    const float speed = coordinator.Settings.cameraSensitivity;
     MoveTo(camera, camera.position.x + dx * factor * speed, camera.position.y + dy * factor * speed);
 }
 

@@ -35,12 +35,6 @@ public:
     // the minimum side wins. Nothing happens without a camera Transform.
     static void ClampCameraToBounds(Coordinator& coordinator);
 
-    // Edge-pan speed in world units per frame ("Camera Sensitivity" in the settings); one value
-    // for the whole program.
-    static float& CameraSensitivity();
-    static constexpr float DefaultCameraSensitivity = 15.0f;
-    static void ResetCameraSensitivity();
-
     // The world cursor (in pixels while the middle button is down) when the drag began.
     Vector2 DragStartScreen;
     // The camera position when the drag began.

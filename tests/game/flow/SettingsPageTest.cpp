@@ -125,13 +125,13 @@ TEST(SettingsPage, PlusMinusAndResetMoveTheKnobsAndSetTheValues)
         {"MinusButtonSFX", "SliderButtonSFX", "SFX Vol", {{"SFX Vol", "0.03"}},
          [](TestGame& game) { return game.Sound().EffectsVolume; }, 0.0f, 0.0f},
         {"MinusButtonCameraSensitivity", "SliderButtonCameraSensitivity", "Camera Sensitivity", {{"Camera Sensitivity", "0.5"}},
-         [](TestGame&) { return sInputSystem::CameraSensitivity(); }, 0.0f, 0.0f},
+         [](TestGame& game) { return game.coordinator->Settings.cameraSensitivity; }, 0.0f, 0.0f},
         {"PlusButtonCameraSensitivity", "SliderButtonCameraSensitivity", "Camera Sensitivity", {},
-         [](TestGame&) { return sInputSystem::CameraSensitivity(); }, 21.0f, 0.7f},
+         [](TestGame& game) { return game.coordinator->Settings.cameraSensitivity; }, 21.0f, 0.7f},
         {"PlusButtonCameraSensitivity", "SliderButtonCameraSensitivity", "Camera Sensitivity", {{"Camera Sensitivity", "27"}},
-         [](TestGame&) { return sInputSystem::CameraSensitivity(); }, 30.0f, 1.0f},
+         [](TestGame& game) { return game.coordinator->Settings.cameraSensitivity; }, 30.0f, 1.0f},
         {"MinusButtonCameraSensitivity", "SliderButtonCameraSensitivity", "Camera Sensitivity", {{"Camera Sensitivity", "40"}},
-         [](TestGame&) { return sInputSystem::CameraSensitivity(); }, 24.0f, 0.8f},
+         [](TestGame& game) { return game.coordinator->Settings.cameraSensitivity; }, 24.0f, 0.8f},
     };
     for (const auto& c : cases)
     {
@@ -151,7 +151,7 @@ TEST(SettingsPage, PlusMinusAndResetMoveTheKnobsAndSetTheValues)
     EXPECT_FLOAT_EQ(game->Sound().MasterVolume, 0.5f);
     EXPECT_FLOAT_EQ(game->Sound().MusicVolume, 0.5f);
     EXPECT_FLOAT_EQ(game->Sound().EffectsVolume, 0.5f);
-    EXPECT_FLOAT_EQ(sInputSystem::CameraSensitivity(), 15.0f) << "the first run's speed, in the middle";
+    EXPECT_FLOAT_EQ(game->coordinator->Settings.cameraSensitivity, 15.0f) << "the first run's speed, in the middle";
     EXPECT_EQ(SettingsMember(*game, "Camera Sensitivity"), "15.0");
     for (const char* name : {"SliderButtonMaster", "SliderButtonMusic", "SliderButtonSFX", "SliderButtonCameraSensitivity"})
     {
@@ -201,11 +201,11 @@ TEST(SettingsPage, EveryKnobAndFillStaysOnItsTrackForAnyStoredValue)
     const auto game = OpenSettings({{"Camera Sensitivity", "75"}});
     ClickOn(*game, "MuteButton");
     EXPECT_EQ(SettingsMember(*game, "Camera Sensitivity"), "75.0");
-    EXPECT_FLOAT_EQ(sInputSystem::CameraSensitivity(), 75.0f);
+    EXPECT_FLOAT_EQ(game->coordinator->Settings.cameraSensitivity, 75.0f);
     SaveWatch watch(*game);
     DragKnob(*game, watch, "SliderButtonCameraSensitivity", Knob(*game, "SliderButtonCameraSensitivity").SliderMinPoint.x);
     watch.RunFrames(4);
-    EXPECT_FLOAT_EQ(sInputSystem::CameraSensitivity(), 0.0f);
+    EXPECT_FLOAT_EQ(game->coordinator->Settings.cameraSensitivity, 0.0f);
 }
 
 TEST(SettingsPage, WhileMutedTheMasterKnobHoldsTheVolumeTheUnmuteBringsBack)
@@ -269,11 +269,11 @@ TEST(SettingsPage, TheTogglesShowAndSwitchFullScreenAndMute)
     EXPECT_EQ(mute.textureName, "Toggle_Off");
 
     ClickOn(*game, "FullscreenButton");
-    EXPECT_TRUE(WindowState::fullScreen);
+    EXPECT_TRUE(game->coordinator->Settings.window.fullScreen);
     EXPECT_EQ(fullScreen.textureName, "Toggle_On");
     EXPECT_EQ(SettingsMember(*game, "EnableFullScreen"), "true");
     ClickOn(*game, "FullscreenButton");
-    EXPECT_FALSE(WindowState::fullScreen);
+    EXPECT_FALSE(game->coordinator->Settings.window.fullScreen);
     EXPECT_EQ(fullScreen.textureName, "Toggle_Off");
 
     ClickOn(*game, "MuteButton");

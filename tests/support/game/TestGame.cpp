@@ -37,8 +37,6 @@ void ResetProcessState()
 {
     ResetGameProcessState();
     ResetPrefabCache();
-    ResetSettingsPath();
-    sInputSystem::ResetCameraSensitivity();
     WindowState::Reset();
 }
 
