@@ -85,10 +85,7 @@ public:
 
     // The entity's component of type T, or null when it has none.
     template <class T>
-    T* GetComponent(Entity entity)
-    {
-        return ComponentManager.GetContainer<T>().Find(entity);
-    }
+    T* GetComponent(Entity entity) { return ComponentManager.GetContainer<T>().Find(entity); }
 
     // Adds a component of type T (with its signature bit) and returns it.
     template <class T>
@@ -101,10 +98,8 @@ public:
     // --- Systems --------------------------------------------------------------------------
     template <class T>
     T* GetSystem() const { return SystemManager.GetSystem<T>(); }
-
     template <class T>
     bool AddEntityToSystem(Entity entity) { return SystemManager.AddEntityToSystem<T>(entity, Signatures[entity]); }
-
     template <class T>
     void RemoveEntityFromSystem(Entity entity) { SystemManager.RemoveEntityFromSystem<T>(entity); }
 
@@ -207,8 +202,7 @@ public:
     // A scene path to enter at the end of this frame. During the swap it names the scene being
     // entered until that scene's Awake and Start have run; then CurrentScene takes it.
     std::string PendingScene;
-    // The settings file this game reads and saves, and the settings values the window and the
-    // input use; the rest of the values are the members here and the sound system's.
+    // This game's settings file and the settings values the window and the input use.
     GameSettings Settings;
     std::string PrefabPath = "Resources/Prefab.json";
     std::string StartingLevel = "Resources/LogoScene.json";
