@@ -26,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,9 @@ public:
                                       "EnableFullScreen": false, "Mute": true })";
         coordinator->UseGame(std::make_unique<GameServices>());
         RegisterEngine(*coordinator);
-        StartGame(*coordinator, {settings, false});
+        // A game that cannot start (its settings folder held by another game) measures nothing.
+        if (!StartGame(*coordinator, {settings, false}))
+            throw std::runtime_error("the game on " + startingScene + " did not start");
     }
     ~Game() { coordinator->ShutDown(); }
     Game(const Game&) = delete;

@@ -39,6 +39,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -161,13 +162,16 @@ public:
     Game(const fs::path& folder, const std::string& name, const std::string& scene = {})
         : coordinator(std::make_unique<Coordinator>())
     {
-        const fs::path settings = folder / (name + ".json");
+        // Each game locks the folder of its settings: the two games live side by side.
+        const fs::path settings = folder / name / "config.json";
+        fs::create_directories(settings.parent_path());
         std::ofstream(settings) << R"({ "wWidth": 1920, "wHeight": 1080, "StartingLevel": "Resources/LogoScene.json",
                                       "PrefabJSON": "Resources/Prefab.json", "PeformanceOutput": false,
                                       "EnableFullScreen": false, "Mute": true })";
         coordinator->UseGame(std::make_unique<GameServices>());
         RegisterEngine(*coordinator);
-        StartGame(*coordinator, {settings, false});
+        if (!StartGame(*coordinator, {settings, false}))
+            throw std::runtime_error("the " + name + " game did not start");
         if (scene.empty())
             return;
         coordinator->ResourceManager.LoadStage2(*coordinator);
