@@ -119,8 +119,7 @@ struct Stage
         if (WindowState::window != nullptr)
             return true;
         // Opened before the game that plays in it, so it keeps settings of its own.
-        static WindowSettings windowed;
-        windowed = {1920, 1080, false};
+        static WindowSettings windowed{1920, 1080, false};
         if (!CreateWindowContext(windowed, "LevelBench"))
             return false;
         // Frames are timed as fast as they come, not paced by the display; the renderer swaps as

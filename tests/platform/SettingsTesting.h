@@ -4,7 +4,6 @@
 #include "engine/platform/settings/SettingsFile.h"
 #include "engine/platform/native/GameFolder.h"
 #include "engine/platform/native/WindowState.h"
-#include "engine/platform/window/sInputSystem.h"
 #include "engine/platform/sound/sSoundSystem.h"
 #include "engine/startup/GameStartUp.h"
 

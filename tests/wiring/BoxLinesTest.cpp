@@ -6,7 +6,6 @@
 #include "engine/platform/native/GameFolder.h"
 #include "engine/platform/native/MessageBox.h"
 #include "engine/platform/native/Platform.h"
-#include "engine/platform/window/sInputSystem.h"
 #include "game/flow/GameServices.h"
 #include "support/AssertCapture.h"
 #include "support/BoxRecorder.h"

@@ -5,7 +5,6 @@
 #include "engine/core/Json.h"
 #include "engine/platform/native/FileReplace.h"
 #include "engine/platform/settings/SettingsDefaults.h"
-#include "engine/platform/settings/SettingsFile.h"
 #include "engine/platform/settings/SettingsWriting.h"
 
 #include <cstdio>
@@ -31,7 +30,6 @@ constexpr ProgressItem ProgressItems[] = {
     {"Tutorial 1 Cleared", "the first tutorial cleared"},
     {"Tutorial 2 Cleared", "the second tutorial cleared"},
 };
-using Progress = std::vector<bool>;
 }
 
 SettingsProgress ProgressOf(Coordinator& coordinator)
