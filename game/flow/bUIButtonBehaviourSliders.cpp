@@ -181,7 +181,7 @@ void bUIButtonBehaviour::StartSlider(Coordinator& coordinator)
             cameraOffset = {transform->position.x - camera.x, transform->position.y - camera.y};
         }
     }
-    if (UniqueBehaviour == ButtonAction::ToggleMute && SoundOf(coordinator).Muted && !IsInvisible)
+    if (UniqueBehaviour == ButtonAction::ToggleMute && SoundOf(coordinator).MutedByUser && !IsInvisible)
         ShowTexture(coordinator, entity, ToggleTextureTrue);
 }
 
@@ -201,6 +201,10 @@ void bUIButtonBehaviour::UpdateSlider(Coordinator& coordinator)
 {
     if (UniqueBehaviour == ButtonAction::ToggleFullScreen && !IsInvisible)
         ShowTexture(coordinator, entity, coordinator.Settings.window.fullScreen ? ToggleTextureTrue : ToggleTextureFalse);
+    // The player's own mute (not the focus loss's), also where the stored mute took effect only
+    // after this scene had started, as when the game starts on a scene that holds this toggle.
+    if (UniqueBehaviour == ButtonAction::ToggleMute && !IsInvisible)
+        ShowTexture(coordinator, entity, SoundOf(coordinator).MutedByUser ? ToggleTextureTrue : ToggleTextureFalse);
     if (SliderBehaviour == SettingKey::None)
         return;
     Transform* transform = coordinator.GetComponent<Transform>(entity);

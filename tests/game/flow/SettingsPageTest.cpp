@@ -287,6 +287,18 @@ TEST(SettingsPage, TheTogglesShowAndSwitchFullScreenAndMute)
     EXPECT_FLOAT_EQ(game->Sound().MasterVolume, 1.0f);
 }
 
+// A game that starts on the menu holding the page applies the stored mute only after the menu has
+// started: the toggle still shows it.
+TEST(SettingsPage, AStoredMuteShowsOnAPageOfTheFirstScene)
+{
+    const auto game = OpenSettings({{"Mute", "true"}});
+    ASSERT_TRUE(game->Sound().MutedByUser);
+    EXPECT_EQ(game->Component<Renderer>("MuteButton")->textureName, "Toggle_On");
+    ClickOn(*game, "MuteButton");
+    EXPECT_FALSE(game->Sound().Muted);
+    EXPECT_EQ(game->Component<Renderer>("MuteButton")->textureName, "Toggle_Off");
+}
+
 TEST(SettingsPage, AKnobWithoutATrackGivesNothingButZero)
 {
     const auto game = StartFrontEnd(TestGame::Fixture("scenes/frontend/FlatSlider.json"), {{"BGM Vol", "0.5"}});
