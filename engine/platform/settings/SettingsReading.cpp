@@ -1,11 +1,10 @@
 #include "engine/platform/settings/SettingsReading.h"
 
-#include "engine/platform/settings/SettingsProgress.h"
-
 #include "engine/core/Coordinator.h"
 #include "engine/platform/window/WindowFit.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/platform/native/GameFolder.h"
+#include "engine/platform/settings/SettingsProgress.h"
 #include "engine/platform/sound/sSoundSystem.h"
 
 #include <algorithm>
@@ -184,17 +183,22 @@ std::string UsableFile(SettingsReader& root, const char* key, const std::string&
     const fs::file_type type = fs::status(GameFilePath(ResolvePathIgnoringCase(named)), error).type();
     if (named == fallback || type == fs::file_type::regular)
         return named;
-    std::string what = "which does not exist";
-    if (type == fs::file_type::directory)
+    SettingsFate fate = SettingsFate::NotAFile;
+    std::string what;
+    if (type == fs::file_type::not_found)
+    {
+        fate = SettingsFate::FileMissing;
+        what = "which does not exist";
+    }
+    else if (type == fs::file_type::directory)
         what = "which is a folder, not a file";
     else if (type == fs::file_type::character || type == fs::file_type::block)
         what = "which is a device, not a file";
-    else if (type != fs::file_type::not_found && type != fs::file_type::none)
-        what = "which is not a regular file";
-    else if (type == fs::file_type::none && error)
+    else if (type == fs::file_type::none)
         what = "which cannot be reached (" + error.message() + ")";
-    root.Note(key, "names " + Quoted(named, 120) + ", " + what,
-              what == "which does not exist" ? SettingsFate::FileMissing : SettingsFate::NotAFile, fallback);
+    else
+        what = "which is not a regular file";
+    root.Note(key, "names " + Quoted(named, 120) + ", " + what, fate, fallback);
     return fallback;
 }
 
