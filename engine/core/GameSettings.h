@@ -39,6 +39,9 @@ struct GameSettings
     bool heldByAnotherGame = false;
     // The last save failed and said so in a box; the next failures only go to stderr.
     bool saveFailing = false;
+    // Whether what the player does now may not reach the disk: the last save failed, or this run
+    // saves nothing (no settings file chosen, or one the game must not write over).
+    bool SavesFailing() const { return saveFailing || path.empty(); }
     // The prefab file the settings name while the run uses the shipped one: saves keep it.
     std::string keptPrefabFile;
     // The progress as the file on the disk holds it (as read at start, or as last saved).

@@ -255,9 +255,16 @@ std::string ParseText(const std::string& text, rapidjson::Document& document)
     }
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError())
-        return std::string("does not parse: ") + rapidjson::GetParseError_En(document.GetParseError()) +
-               " at offset " + std::to_string(document.GetErrorOffset());
+        return ParseFailure(document.GetParseError(), document.GetErrorOffset());
     return {};
+}
+
+std::string ParseFailure(rapidjson::ParseErrorCode code, std::size_t offset)
+{
+    std::string reason = rapidjson::GetParseError_En(code);
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    return "does not parse: " + reason + " at offset " + std::to_string(offset);
 }
 
 static std::string InMebibytes(std::size_t bytes)

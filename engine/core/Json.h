@@ -43,6 +43,10 @@ std::string AsString(const rapidjson::Value& value, const char* what);
 // is parsed, so hostile input can neither exhaust the stack nor reach code that walks values.
 inline constexpr int MostNesting = 256;
 
+// "does not parse: <the parser's reason> at offset <offset>", the reason without the full stop
+// the parser ends it with, so the words can go on after it.
+std::string ParseFailure(rapidjson::ParseErrorCode code, std::size_t offset);
+
 // Parses the whole text (bytes after a NUL included, so such a text fails to parse) without
 // recursion. Returns an empty string on success, else the reason it is unusable.
 std::string ParseText(const std::string& text, rapidjson::Document& document);

@@ -8,6 +8,7 @@
 #include "engine/core/Identifier.h"
 #include "engine/core/Json.h"
 #include "engine/movement/sPhysicsMovement.h"
+#include "engine/renderer/RendererTexture.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/definitions/NameTableJson.h"
 #include "game/flow/NameTableCombo.h"
@@ -107,6 +108,8 @@ void bImageBehaviour::UpdateShown(Coordinator& coordinator, Transform& transform
                 movement->AddForce(1, 1.0f, 0.0f, Vector2{}, RotationForce, "bRotate");
         inSystems = true;
     }
+    if (!SaveFailedTexture.empty())
+        ShowSaveState(coordinator);
     if (boundEntity != NO_ENTITY)
     {
         Vector2 anchor;
@@ -146,6 +149,19 @@ void bImageBehaviour::UpdateShown(Coordinator& coordinator, Transform& transform
         UpdateHealthBar(coordinator);
     if (!QueueFired && !QueueTargets.empty() && FXRemaining <= 0.0f && ShowTimerRemaining <= 0.0f)
         FireQueue(coordinator);
+}
+
+void bImageBehaviour::ShowSaveState(Coordinator& coordinator)
+{
+    Renderer* renderer = coordinator.GetComponent<Renderer>(entity);
+    if (renderer == nullptr)
+        return;
+    if (SavedTexture.empty())
+        SavedTexture = renderer->textureName;
+    // Asked every shown frame: a save that fails or succeeds while the picture is up changes it.
+    const std::string& wanted = coordinator.Settings.SavesFailing() ? SaveFailedTexture : SavedTexture;
+    if (renderer->textureName != wanted)
+        SetRendererTexture(coordinator, *renderer, wanted);
 }
 
 void bImageBehaviour::RunFixedStep(Coordinator& coordinator)
@@ -269,6 +285,7 @@ void bImageBehaviour::Deserialize(const rapidjson::Value& object)
     BindTo_Offset_Y = Json::Float(object, "BindTo_Offset_Y", BindTo_Offset_Y);
     PrimaryTexture = Json::String(object, "PrimaryTexture", PrimaryTexture);
     SecondaryTexture = Json::String(object, "SecondaryTexture", SecondaryTexture);
+    SaveFailedTexture = Json::String(object, "SaveFailedTexture", SaveFailedTexture);
     ReadTableKey(object, "ImageFX", ImageEffects(), ImageFX);
     if (Json::Find(object, "FXDuration") != nullptr)
     {
@@ -308,6 +325,8 @@ void bImageBehaviour::Serialize(rapidjson::Value& object, rapidjson::Document::A
     number("BindTo_Offset_Y", BindTo_Offset_Y);
     text("PrimaryTexture", PrimaryTexture);
     text("SecondaryTexture", SecondaryTexture);
+    if (!SaveFailedTexture.empty())
+        text("SaveFailedTexture", SaveFailedTexture);
     if (ImageFX != ImageEffect::NoFX)
     {
         WriteTableKey(object, "ImageFX", ImageEffects(), ImageFX, allocator);
@@ -334,6 +353,7 @@ void bImageBehaviour::Inspect()
     ImGui::DragFloat("Bind Offset Y##Image", &BindTo_Offset_Y);
     ImGui::InputText("Primary Texture##Image", &PrimaryTexture);
     ImGui::InputText("Secondary Texture##Image", &SecondaryTexture);
+    ImGui::InputText("Save Failed Texture##Image", &SaveFailedTexture);
     NameTableCombo("Image FX##Image", ImageEffects(), ImageFX);
     ImGui::DragFloat("FX Duration##Image", &FXDuration, 0.1f, 0.0f, 1000.0f);
     ImGui::DragFloat("FX Speed##Image", &FXSpeed, 0.1f);

@@ -98,6 +98,9 @@ public:
     // Texture names kept with the data.
     std::string PrimaryTexture;
     std::string SecondaryTexture;
+    // Shown in place of the Renderer's texture while saves fail (GameSettings::SavesFailing), for
+    // a picture whose words hold only while they succeed ("your progress is saved"); empty: none.
+    std::string SaveFailedTexture;
     ImageEffect ImageFX = ImageEffect::NoFX;
     // Effect length (3.4028235e38: endless) and time left.
     float FXDuration = 0.0f;
@@ -139,6 +142,8 @@ private:
     // centre has been moved left so that a narrowed bar keeps its left end.
     float FullBarScaleX = 0.0f;
     float BarShiftX = 0.0f;
+    // The Renderer's texture when the image was first shown: the picture while saves succeed.
+    std::string SavedTexture;
 
     // ---- bImageBehaviour.cpp ----
 
@@ -150,6 +155,8 @@ private:
     void RunFixedStep(Coordinator& coordinator);
     // Moves the image across by dx, wherever its place comes from (camera, bound entity, world).
     void ShiftAcross(Coordinator& coordinator, float dx);
+    // Shows SaveFailedTexture while saves fail, else the texture it was first shown with.
+    void ShowSaveState(Coordinator& coordinator);
 
     // ---- bImageBehaviourEffects.cpp ----
 

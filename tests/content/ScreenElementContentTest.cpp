@@ -84,5 +84,11 @@ TEST(ScreenElementContent, ReportsEveryFaultOfTheScreenElementsData)
                       "Behaviour \"QueueToEntity\" (used by Start) does nothing",
             prefabs + "entity \"Burning_Note\": is spawned during play by the destruction of entity \"Barrel\" of "
                       "screen/ScreenElements.json: its behaviour wakes and starts before its data is read, so "
-                      "Behaviour \"FontFX\" (used by Start) does nothing"));
+                      "Behaviour \"FontFX\" (used by Start) does nothing",
+            // The picture shown while saves fail: missing, and loaded later than the one it replaces.
+            scene + "entity \"Unsaved_Gone\": Behaviour \"SaveFailedTexture\" names texture \"Confirm_Quit_Gone\", "
+                    "which the generated assets do not have",
+            scene + "entity \"Unsaved_Late\": Behaviour \"SaveFailedTexture\" names \"Confirm_QuitLevel_Unsaved\", "
+                    "which loads in stage 2, after \"Confirm_Quit\" (stage 1), so while saves fail the picture can "
+                    "show as nothing"));
 }

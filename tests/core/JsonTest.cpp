@@ -58,7 +58,9 @@ TEST(Json, TextIsParsedWholeWithoutRecursionOrIsRefusedWithItsReason)
         {"150,000 opening brackets", std::string(150000, '['), "deeper than 256 levels"},
         {"brackets inside a string do not nest", "[\"" + std::string(1000, '[') + "\"]", ""},
         {"bytes after a NUL", std::string("{}") + '\0' + "{\"a\": 1}", "NUL byte at offset 2"},
-        {"two values", "{} {}", "does not parse"},
+        // The parser's reason goes on into the sentence: no full stop inside it.
+        {"two values", "{} {}", "does not parse: The document root must not be followed by other values at offset 3"},
+        {"nothing", "", "does not parse: The document is empty at offset 0"},
     };
     for (const Case& c : cases)
     {

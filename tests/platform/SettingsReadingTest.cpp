@@ -45,6 +45,8 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
     const std::string goneScene = "\"StartingLevel\" names \"Resources/Level_Gone.json\", which does not exist: "
                                   "this run uses \"Resources/LogoScene.json\" and the file keeps the name.";
     const std::string reference = "both sides read as 1920x1080.";
+    const std::string cannotUse = "The settings file " + name + " names files the game cannot use:";
+    const std::string logoInstead = ": this run uses \"Resources/LogoScene.json\" and the file keeps the name.";
     const struct Row
     {
         const char* name;
@@ -68,6 +70,15 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
         {"a missing starting scene", PlayedWith("StartingLevel", "\"Resources/Level_Gone.json\""), {1280, 720},
          "Resources/LogoScene.json", "Resources/Other_Prefab.json",
          With(Played, "StartingLevel", "\"Resources/Level_Gone.json\""), false, {names, goneScene}, goneScene},
+        // Where a file is named, a folder or a device is no file, and is named for what it is.
+        {"a starting scene that is a folder", PlayedWith("StartingLevel", "\"Resources\""), {1280, 720},
+         "Resources/LogoScene.json", "Resources/Other_Prefab.json", With(Played, "StartingLevel", "\"Resources\""),
+         false, {cannotUse, "\"StartingLevel\" names \"Resources\", which is a folder, not a file" + logoInstead},
+         "which is a folder, not a file"},
+        {"a starting scene that is a device", PlayedWith("StartingLevel", "\"/dev/null\""), {1280, 720},
+         "Resources/LogoScene.json", "Resources/Other_Prefab.json", With(Played, "StartingLevel", "\"/dev/null\""),
+         false, {cannotUse, "\"StartingLevel\" names \"/dev/null\", which is a device, not a file" + logoInstead},
+         "which is a device, not a file"},
         {"800x600", With(PlayedWith("wWidth", "800"), "wHeight", "600"), {1024, 600},
          "Resources/Level_Farmhouse.json", "Resources/Other_Prefab.json",
          With(With(Played, "wWidth", "800"), "wHeight", "600"), false, {},
@@ -76,6 +87,15 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
         {"100x100", With(PlayedWith("wWidth", "100"), "wHeight", "100"), {1024, 576},
          "Resources/Level_Farmhouse.json", "Resources/Other_Prefab.json",
          With(With(Played, "wWidth", "100"), "wHeight", "100"), false, {}, "the window opens at 1024x576"},
+        // Whole numbers as some tools write them: the same values, nothing kept aside.
+        {"1280.0x72e1", With(PlayedWith("wWidth", "1280.0"), "wHeight", "72e1"), {1280, 720},
+         "Resources/Level_Farmhouse.json", "Resources/Other_Prefab.json", Played, false, {}, ""},
+        {"1280x1e3", PlayedWith("wHeight", "1e3"), {1280, 1000}, "Resources/Level_Farmhouse.json",
+         "Resources/Other_Prefab.json", With(Played, "wHeight", "1000"), false, {}, ""},
+        {"a fraction behind an exponent", PlayedWith("wWidth", "128.05e1"), {1920, 1080},
+         "Resources/Level_Farmhouse.json", "Resources/Other_Prefab.json",
+         With(With(Played, "wWidth", "1920"), "wHeight", "1080"), true,
+         {holds, "\"wWidth\" is not a whole number from 1 to 16384: " + reference, kept}, ""},
         {"99999x720", PlayedWith("wWidth", "99999"), {1920, 1080}, "Resources/Level_Farmhouse.json",
          "Resources/Other_Prefab.json", With(With(Played, "wWidth", "1920"), "wHeight", "1080"), true,
          {holds, "\"wWidth\" is not a whole number from 1 to 16384: " + reference, kept}, ""},
@@ -163,8 +183,9 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
         LoadConfigAt(file, *coordinator);
         const std::string saidAgain = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(fs::exists(copy));
-        const bool namesAMissingFile = row.said.find("which does not exist") != std::string::npos;
-        EXPECT_EQ(boxes.size(), namesAMissingFile ? 1u : 0u);
+        const bool namesAFileItCannotUse = row.said.find("this run uses") != std::string::npos ||
+                                           row.said.find(", not a file") != std::string::npos;
+        EXPECT_EQ(boxes.size(), namesAFileItCannotUse ? 1u : 0u);
         EXPECT_THAT(saidAgain, testing::HasSubstr(row.said));
     }
 }

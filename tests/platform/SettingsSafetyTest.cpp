@@ -4,6 +4,7 @@
 #include "support/ChildProcess.h"
 #include "support/UnprivilegedFiles.h"
 
+#include <gmock/gmock.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -356,7 +357,7 @@ TEST_F(SettingsTest, AFileThatCannotBeKeptAsideIsNeverSavedOver)
     ASSERT_EQ(boxes.size(), 1u);
     const std::string what =
         "\"Camera Sensitivity\" is out of range: reads as its default.\nIt cannot be kept as " +
-        kept.string() + " (";
+        kept.string() + " (it is a folder";
     EXPECT_NE(boxes[0].find(what), std::string::npos) << boxes[0];
     const std::string stays = "), so the game saves no settings this run: the file stays as it is at " + file.string();
     EXPECT_NE(boxes[0].find(stays + "."), std::string::npos)
@@ -522,8 +523,18 @@ TEST_F(SettingsTest, AQuitThatCannotSaveSaysWhatProgressIsLost)
              c.TutorialCleared[1] = false;
          },
          false,
-         failed + "The game ends without it: the second cutscene seen and the reset of \"Tutorial 1 Cleared\" are "
+         failed + "The game ends without it: the new game's reset of your progress and the second cutscene seen are "
                   "not saved, and the file keeps what it held before."},
+        // A new game resets many flags at once: it is named once, in a player's words.
+        {"a new game after a failed save",
+         [](Coordinator& c) {
+             for (const ProgressFlag& flag : ProgressFlags())
+                 flag.held(c) = false;
+             c.CutsceneCleared["First Cutscene"] = true;
+         },
+         true,
+         failed + "The game ends without it: the new game's reset of your progress is not saved, and the file keeps "
+                  "what it held before."},
         {"only a setting, after a failed save", [](Coordinator& c) { c.Settings.cameraSensitivity = 30.0f; },
          true, ""},
         {"only a setting, failing at the quit", [](Coordinator& c) { c.Settings.cameraSensitivity = 30.0f; },
@@ -552,4 +563,32 @@ TEST_F(SettingsTest, AQuitThatCannotSaveSaysWhatProgressIsLost)
             EXPECT_EQ(boxes.back(), test.quitBox);
         EXPECT_EQ(Read(), PlayedText);
     }
+}
+
+// Every progress flag the file keeps, gained or reset and then lost at a quit whose save fails:
+// the box names it in a player's words, never by a settings key.
+TEST_F(SettingsTest, TheQuitBoxNamesEveryProgressFlagInAPlayersWords)
+{
+    ASSERT_EQ(ProgressFlags().size(), std::size(ProgressKeys)) << "a progress flag the file keeps is missing here";
+    for (const ProgressFlag& flag : ProgressFlags())
+        for (const bool gained : {true, false})
+        {
+            SCOPED_TRACE(std::string(flag.key) + (gained ? ", gained" : ", reset"));
+            coordinator = NewCoordinator();
+            boxes.clear();
+            // Nothing on the disk but what the game started with; no folder to save into.
+            for (const ProgressFlag& each : ProgressFlags())
+                each.held(*coordinator) = !gained;
+            coordinator->Settings.onDisk = ProgressOf(*coordinator);
+            coordinator->Settings.path = folder / "gone" / "config.json";
+            flag.held(*coordinator) = gained;
+            SaveConfigAtQuit(*coordinator);
+
+            ASSERT_EQ(boxes.size(), 1u);
+            const std::string& box = boxes[0];
+            const std::string words = gained ? flag.gained : ProgressResetWords;
+            EXPECT_THAT(box, testing::HasSubstr("The game ends without it: " + words + " is not saved"));
+            for (const ProgressFlag& each : ProgressFlags())
+                EXPECT_THAT(box, testing::Not(testing::HasSubstr(each.key)));
+        }
 }

@@ -28,6 +28,12 @@ void AddButtonPair(Kit& kit, const char* group, const char* sub, const std::stri
 
 Image Confirmation(Lettering& font, const std::string& title, const std::vector<std::string>& body)
 {
+    // The words stay clear of the panel's rim, and of the Yes and No buttons laid over its foot.
+    for (const std::string& line : body)
+        if (font.Measure(line, 34) > 700.0f)
+            throw std::runtime_error("confirmation \"" + title + "\": \"" + line + "\" runs past the panel's rim");
+    if (body.size() > 2)
+        throw std::runtime_error("confirmation \"" + title + "\": more than two lines reach the buttons");
     Image img = ui::Panel(760, 340);
     ui::PutText(img, font, title, 64, {377, 90}, ui::Text(), ui::Ink(), 3.0f, 3.0f);
     Draw(img, Box({377, 132}, {250, 1.5f}), ui::Amber());
@@ -178,6 +184,10 @@ void MakeMenus(Kit& kit)
         AddButtonPair(kit, G1, "MainMenu", key, 440, 92, label);
 
     kit.out.AddImage(G1, "Confirm", "Confirm_Quit", Confirmation(f, "QUIT THE GAME?", {"YOUR PROGRESS IS SAVED."}));
+    // Shown instead while the settings cannot be saved: the quit tries once more, and says what
+    // it loses when that fails too.
+    kit.out.AddImage(G1, "Confirm", "Confirm_Quit_Unsaved",
+                     Confirmation(f, "QUIT THE GAME?", {"THE LAST SAVE FAILED:", "PROGRESS SINCE THEN MAY BE LOST."}));
     kit.out.AddImage(G1, "Confirm", "Confirm_Menu",
                      Confirmation(f, "BACK TO THE MAIN MENU?", {"THIS LEVEL'S PROGRESS WILL BE LOST."}));
     kit.out.AddImage(G1, "Confirm", "Confirm_Restart", Confirmation(f, "RESTART THIS LEVEL?", {"THE SQUAD STARTS OVER."}));
@@ -198,6 +208,10 @@ void MakeMenus(Kit& kit)
     // Quitting from a level keeps what the saved progress holds, not the level being played.
     kit.out.AddImage(G3, "PauseMenu", "Confirm_QuitLevel",
                      Confirmation(f, "QUIT THE GAME?", {"THE LEVELS YOU HAVE REACHED ARE KEPT;", "THIS LEVEL STARTS AGAIN FROM ITS BEGINNING."}));
+    // And instead while the settings cannot be saved.
+    kit.out.AddImage(G3, "PauseMenu", "Confirm_QuitLevel_Unsaved",
+                     Confirmation(f, "QUIT THE GAME?",
+                                  {"THE LAST SAVE FAILED: PROGRESS SINCE THEN", "MAY BE LOST; THIS LEVEL STARTS AGAIN."}));
     const std::pair<const char*, const char*> pauseButtons[] = {{"Btn_Resume", "RESUME"},     {"Btn_Restart", "RESTART"},
                                                                 {"Btn_HowToPlay", "HOW TO PLAY"}, {"Btn_Settings", "SETTINGS"},
                                                                 {"Btn_MainMenu", "MAIN MENU"}, {"Btn_Quit", "QUIT"}};

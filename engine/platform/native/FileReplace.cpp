@@ -43,15 +43,22 @@ bool WriteAll(int file, const std::string& text)
     return true;
 }
 
-// Creates a temporary file beside the target whose name holds this process's id and a count,
-// so neither another process nor an earlier save of this one can share it.
-int CreateTemporary(const fs::path& target, fs::path& temporary, int& error)
+// A temporary name beside the file that holds this process's id and a count, so neither another
+// process nor an earlier save of this one can share it. RemoveLeftoverTemporaries knows the form.
+fs::path TemporaryBeside(const fs::path& file)
 {
     static std::atomic<unsigned> count = 0;
+    fs::path temporary = file;
+    temporary += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(count++);
+    return temporary;
+}
+
+// Creates a temporary file beside the target.
+int CreateTemporary(const fs::path& target, fs::path& temporary, int& error)
+{
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        temporary = target;
-        temporary += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(count++);
+        temporary = TemporaryBeside(target);
         const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (file >= 0 || errno != EEXIST)
         {
@@ -183,4 +190,71 @@ int RemoveLeftoverTemporaries(const fs::path& file)
     if (!target.empty() && target != file)
         removed += RemoveTemporariesBeside(target);
     return removed;
+}
+
+namespace
+{
+// Gives the bytes `existing` holds the name `kept` as well, replacing what had that name; false
+// (errno set) when no hard link can be made there (another file system, one without hard links,
+// a read-only folder). The new name is made under a temporary name first and renamed over
+// `kept`, so an older kept file is replaced whole or not at all.
+bool LinkAs(const fs::path& existing, const fs::path& kept, const fs::path& besideFile)
+{
+    struct stat from{};
+    struct stat to{};
+    // The same file already (a start that kept it before ended without a save): renaming a
+    // link over another of the same file would do nothing and leave the temporary name behind.
+    if (::stat(existing.c_str(), &from) == 0 && ::lstat(kept.c_str(), &to) == 0 && from.st_dev == to.st_dev &&
+        from.st_ino == to.st_ino)
+        return true;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        // Named as a temporary of the settings file, so a game killed here leaves nothing the
+        // next start does not remove.
+        const fs::path temporary = TemporaryBeside(besideFile);
+        if (::link(existing.c_str(), temporary.c_str()) != 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (::rename(temporary.c_str(), kept.c_str()) == 0)
+            return true;
+        const int failure = errno;
+        ::unlink(temporary.c_str());
+        errno = failure;
+        return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+}
+
+bool KeepFileAs(const fs::path& file, const fs::path& kept, bool withoutCopying, std::string& reason)
+{
+    struct stat status{};
+    if (::stat(kept.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        reason = "it is a folder";
+        return false;
+    }
+    if (withoutCopying)
+    {
+        std::string unreachable;
+        const fs::path target = WriteTargetOf(file, unreachable);
+        if (!target.empty() && LinkAs(target, kept, file))
+            return true;
+        // A plain file's own name is rewritten by the next save anyway: it moves to the kept name
+        // now. A link stays where the player put it; its target is copied.
+        struct stat own{};
+        if (!target.empty() && target == file && ::lstat(file.c_str(), &own) == 0 && S_ISREG(own.st_mode) &&
+            ::rename(file.c_str(), kept.c_str()) == 0)
+            return true;
+    }
+    std::error_code error;
+    fs::copy_file(file, kept, fs::copy_options::overwrite_existing, error);
+    if (!error)
+        return true;
+    reason = error.message();
+    return false;
 }

@@ -2,9 +2,9 @@
 
 #include "engine/core/Json.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -180,12 +180,7 @@ std::string ReadSettingsEntries(const std::string& whole, SettingsEntries& membe
     if (handler.tooDeep)
         return "nests arrays and objects deeper than " + std::to_string(Json::MostNesting) + " levels";
     if (result.IsError())
-    {
-        std::string why = rapidjson::GetParseError_En(result.Code());
-        if (!why.empty() && why.back() == '.')
-            why.pop_back();
-        return "does not parse: " + why + " at offset " + std::to_string(result.Offset());
-    }
+        return Json::ParseFailure(result.Code(), result.Offset());
     if (!handler.rootIsObject)
         return "does not hold an object";
     return {};
@@ -201,6 +196,25 @@ double SettingsNumber(const SettingsValue& member)
 
 bool SettingsNumberIsWhole(const SettingsValue& member)
 {
-    return member.kind == SettingsValue::Kind::Number && IsJsonNumber(member.text) &&
-           member.text.find_first_of(".eE") == std::string::npos;
+    const std::string& text = member.text;
+    if (member.kind != SettingsValue::Kind::Number || !IsJsonNumber(text))
+        return false;
+    // Decided on the digits as written, not on the nearest double: 1280.0, 1e3 and 12800e-1 are
+    // whole (tools that write every number with a point or an exponent write these), 1280.5 and
+    // 1280.0000000001 are not.
+    const std::size_t exponentAt = std::min(text.find_first_of("eE"), text.size());
+    const std::size_t pointAt = std::min(text.find('.'), exponentAt);
+    // How far the exponent moves the point to the right (saturated: no number has that many digits).
+    long long shift = 0;
+    if (exponentAt < text.size())
+        shift = std::clamp(std::strtoll(text.c_str() + exponentAt + 1, nullptr, 10), -1000000000LL, 1000000000LL);
+    // A digit that ends up after the moved point must be a zero.
+    const std::size_t start = text[0] == '-' ? 1 : 0;
+    for (std::size_t i = start; i < pointAt; ++i)
+        if (static_cast<long long>(pointAt - 1 - i) < -shift && text[i] != '0')
+            return false;
+    for (std::size_t i = pointAt + 1; i < exponentAt; ++i)
+        if (static_cast<long long>(i - pointAt) > shift && text[i] != '0')
+            return false;
+    return true;
 }

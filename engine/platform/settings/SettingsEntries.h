@@ -34,5 +34,6 @@ std::string ReadSettingsEntries(const std::string& text, SettingsEntries& member
 
 // A number member's value: NaN when it is out of double range or not finite.
 double SettingsNumber(const SettingsValue& member);
-// Whether a number member was written as a whole number (no fraction, no exponent).
+// Whether a number member is a whole number as written: its digits after the point, once the
+// exponent has moved it, are all zeros ("1280", "1280.0", "1e3"; not "1280.5").
 bool SettingsNumberIsWhole(const SettingsValue& member);

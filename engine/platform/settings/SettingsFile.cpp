@@ -13,6 +13,7 @@
 #include "engine/platform/native/GameFolder.h"
 #include "engine/platform/sound/sSoundSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -103,8 +104,9 @@ std::string ChangeLines(const std::vector<const SettingsChange*>& changes)
 
 // The one place that decides what the player is told of a readable file: what the next save
 // would drop or change keeps the file aside as <file>.damaged first; what the file keeps as
-// written but this run cannot use is told at every start (a missing file in the box, a window
-// below the least size on stderr only). All of it goes into one box.
+// written but this run cannot use is told at every start (a missing file, or a folder or device
+// named as a file, in the box; a window below the least size on stderr only). All of it goes
+// into one box.
 void TellWhatTheFileHolds(GameSettings& settings, const std::vector<SettingsChange>& changes)
 {
     const fs::path path = settings.path;
@@ -116,16 +118,20 @@ void TellWhatTheFileHolds(GameSettings& settings, const std::vector<SettingsChan
             damaged.push_back(&change);
         else
             std::fprintf(stderr, "Settings file %s: %s\n", path.c_str(), ChangeLine(change).c_str());
-        if (change.fate == SettingsFate::FileMissing)
+        if (change.fate == SettingsFate::FileMissing || change.fate == SettingsFate::NotAFile)
             missing.push_back(&change);
     }
     std::fflush(stderr);
+    const bool allMissing = std::all_of(missing.begin(), missing.end(), [](const SettingsChange* change) {
+        return change->fate == SettingsFate::FileMissing;
+    });
     std::string what;
     if (!damaged.empty())
         what = "The settings file " + path.string() + " holds what the game cannot use:" + ChangeLines(damaged);
     if (!missing.empty())
         what += (damaged.empty() ? "The settings file " + path.string() + " names" : "\nIt also names") +
-                std::string(" files that do not exist:") + ChangeLines(missing);
+                std::string(allMissing ? " files that do not exist:" : " files the game cannot use:") +
+                ChangeLines(missing);
     if (!damaged.empty())
         KeepDamagedFile(settings, what);
     else if (!missing.empty())
@@ -191,16 +197,17 @@ void LoadConfigAt(const fs::path& path, Coordinator& coordinator)
         return;
     }
     SettingsEntries members;
-    const std::string problem = text.size() > MostSettingsBytes
-                                    ? "is larger than " + std::to_string(MostSettingsBytes) + " bytes"
-                                    : ReadSettingsEntries(text, members);
+    const bool tooLarge = text.size() > MostSettingsBytes;
+    const std::string problem = tooLarge ? "is larger than " + std::to_string(MostSettingsBytes) + " bytes"
+                                         : ReadSettingsEntries(text, members);
     if (!problem.empty())
     {
         // A damaged file is not the user's fault to fix: the game starts on the defaults.
         ApplyDefaultSettings(coordinator);
         settings.onDisk = ProgressOf(coordinator);
-        KeepDamagedFile(settings, "The settings file " + path.string() + " " + problem +
-                                  ": the game starts on the default settings.");
+        const std::string what =
+            "The settings file " + path.string() + " " + problem + ": the game starts on the default settings.";
+        KeepDamagedFile(settings, what, tooLarge);
         return;
     }
     const SettingsReading reading = ReadSettingsInto(members, coordinator);

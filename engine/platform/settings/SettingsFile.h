@@ -28,19 +28,21 @@ void LoadConfig(const std::string& fileName, Coordinator& coordinator);
 // - In a readable file a missing key reads as its default. A value that cannot be used as
 //   written also reads as its key's default: a bool that is not a JSON bool, a number beyond
 //   float range (1e400 and NaN included), a volume outside [0, 1] (clamped), a width or height
-//   that is not a whole number from 1 to 16384 (both then read as 1920 by 1080), text that is
-//   not a string. Of a key given twice the last counts; unknown keys are ignored.
+//   that is not a whole number from 1 to 16384 (both then read as 1920 by 1080; 1280.0 and 1e3
+//   are whole numbers), text that is not a string. Of a key given twice the last counts; unknown
+//   keys are ignored.
 // - A damaged file, and one with any value, duplicate or unknown key the next save would drop,
-//   is first copied to <file>.damaged, and one box (and stderr) says per problem what became of
-//   it and where the copy is. When the copy cannot be made, the box says so and nothing is saved
-//   this run.
+//   is first kept as <file>.damaged (copied; a file over the megabyte read is hard-linked, or
+//   renamed, not copied), and one box (and stderr) says per problem what became of it and where
+//   it is kept. When it cannot be kept, the box says so and nothing is saved this run.
 // - What the file keeps as written though this run cannot use it: a starting scene or prefab
-//   file that does not exist (the run uses the default; one box and a stderr line at every
-//   start), and a window smaller than the least window (it opens larger; stderr only).
+//   file that does not exist, or that is a folder or a device (the run uses the default; one box
+//   and a stderr line at every start), and a window smaller than the least window (it opens
+//   larger; stderr only).
 // - Under the folder's lock, temporary files that a game killed while saving left beside the
 //   file (or beside a link's target) are removed.
 // - A file that exists but cannot be read at all (no permission, a link loop, a folder, a
 //   pipe), or a folder that cannot be created, is never written over: the defaults apply,
 //   nothing is saved, and the reason is reported once (stderr and a box).
-// Nothing but the .damaged copy is written here (and what dead games left is removed).
+// Nothing but the .damaged file is written here (and what dead games left is removed).
 void LoadConfigAt(const std::filesystem::path& path, Coordinator& coordinator);

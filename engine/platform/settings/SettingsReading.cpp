@@ -4,6 +4,7 @@
 #include "engine/platform/window/WindowFit.h"
 #include "engine/platform/native/CaseInsensitivePath.h"
 #include "engine/platform/native/GameFolder.h"
+#include "engine/platform/settings/SettingsProgress.h"
 #include "engine/platform/sound/sSoundSystem.h"
 
 #include <algorithm>
@@ -15,13 +16,19 @@
 
 namespace
 {
-// Every key the file holds; any other key is named as unknown.
+// Every key the file holds besides the progress flags; any other key is named as unknown.
 constexpr const char* KnownKeys[] = {
     "wWidth", "wHeight", "StartingLevel", "PrefabJSON", "PeformanceOutput", "EnableFullScreen", "All Vol",
-    "BGM Vol", "SFX Vol", "Mute", "Unlocked Farmhouse", "Unlocked Warehouse", "Unlocked TownHall",
-    "First Cutscene Cleared", "Second Cutscene Cleared", "Third Cutscene Cleared", "Fourth Cutscene Cleared",
-    "Tutorial 1 Cleared", "Tutorial 2 Cleared", "Allow Cheats", "Camera Sensitivity",
+    "BGM Vol", "SFX Vol", "Mute", "Allow Cheats", "Camera Sensitivity",
 };
+
+bool IsKnownKey(const std::string& key)
+{
+    const auto named = [&key](const char* name) { return key == name; };
+    return std::any_of(std::begin(KnownKeys), std::end(KnownKeys), named) ||
+           std::any_of(ProgressFlags().begin(), ProgressFlags().end(),
+                       [&named](const ProgressFlag& flag) { return named(flag.key); });
+}
 
 // Text as a box can show it, quoted: printable ASCII, at most `most` characters.
 std::string Quoted(const std::string& text, std::size_t most = 40)
@@ -53,9 +60,7 @@ public:
             last[key] = &entry.second;
             if (++counts[key] == 2)
                 Note(key, "appears more than once", SettingsFate::LastOneCounts);
-            const bool known = std::any_of(std::begin(KnownKeys), std::end(KnownKeys),
-                                           [&key](const char* name) { return key == name; });
-            if (!known && counts[key] == 1)
+            if (!IsKnownKey(key) && counts[key] == 1)
                 Note(key, "is not a setting", SettingsFate::Ignored);
         }
     }
@@ -167,17 +172,33 @@ std::string TextOf(SettingsReader& root, const char* key, const char* fallback)
     return fallback;
 }
 
-// The game's file a path names: the named one, the default one, or one to be told as missing.
-// A file that no longer exists would end every start until the settings were edited by hand:
-// the run uses the default file and the settings keep the name. A file that exists but is
-// damaged is left for the loader's error to name.
+// The game's file a path names: the named one, the default one, or one to be told as missing
+// (or as no file: a folder, a device). A file that no longer exists would end every start until
+// the settings were edited by hand: the run uses the default file and the settings keep the name.
+// A file that exists but is damaged is left for the loader's error to name.
 std::string UsableFile(SettingsReader& root, const char* key, const std::string& named, const char* fallback)
 {
+    namespace fs = std::filesystem;
     std::error_code error;
-    if (named == fallback ||
-        std::filesystem::is_regular_file(GameFilePath(ResolvePathIgnoringCase(named)), error))
+    const fs::file_type type = fs::status(GameFilePath(ResolvePathIgnoringCase(named)), error).type();
+    if (named == fallback || type == fs::file_type::regular)
         return named;
-    root.Note(key, "names " + Quoted(named, 120) + ", which does not exist", SettingsFate::FileMissing, fallback);
+    SettingsFate fate = SettingsFate::NotAFile;
+    std::string what;
+    if (type == fs::file_type::not_found)
+    {
+        fate = SettingsFate::FileMissing;
+        what = "which does not exist";
+    }
+    else if (type == fs::file_type::directory)
+        what = "which is a folder, not a file";
+    else if (type == fs::file_type::character || type == fs::file_type::block)
+        what = "which is a device, not a file";
+    else if (type == fs::file_type::none)
+        what = "which cannot be reached (" + error.message() + ")";
+    else
+        what = "which is not a regular file";
+    root.Note(key, "names " + Quoted(named, 120) + ", " + what, fate, fallback);
     return fallback;
 }
 
@@ -196,6 +217,7 @@ const char* FateText(SettingsFate fate)
     case SettingsFate::BothSidesDefault:
         return "both sides read as 1920x1080";
     case SettingsFate::FileMissing:
+    case SettingsFate::NotAFile:
     case SettingsFate::WindowRaised:
         break;
     }
@@ -210,13 +232,13 @@ sSoundSystem& SoundOf(Coordinator& coordinator)
 
 bool IsDamage(SettingsFate fate)
 {
-    return fate != SettingsFate::FileMissing && fate != SettingsFate::WindowRaised;
+    return fate != SettingsFate::FileMissing && fate != SettingsFate::NotAFile && fate != SettingsFate::WindowRaised;
 }
 
 std::string ChangeLine(const SettingsChange& change)
 {
     std::string fate = FateText(change.fate);
-    if (change.fate == SettingsFate::FileMissing)
+    if (change.fate == SettingsFate::FileMissing || change.fate == SettingsFate::NotAFile)
         fate = "this run uses \"" + change.instead + "\" and the file keeps the name";
     else if (change.fate == SettingsFate::WindowRaised)
         fate = "the window opens at " + change.instead + " and the file keeps the size";
@@ -244,11 +266,10 @@ SettingsReading ReadSettingsInto(const SettingsEntries& members, Coordinator& co
     sound.SetMusicVolume(VolumeOf(root, "BGM Vol"));
     sound.SetEffectsVolume(VolumeOf(root, "SFX Vol"));
 
-    coordinator.LevelUnlocked[1] = FlagOf(root, "Unlocked Farmhouse");
-    coordinator.LevelUnlocked[2] = FlagOf(root, "Unlocked Warehouse");
-    // Kept like the others so that the last level stays open after a restart; older files
-    // without the key read it as locked.
-    coordinator.LevelUnlocked[3] = FlagOf(root, "Unlocked TownHall");
+    // The last level's unlock is kept like the others so that it stays open after a restart;
+    // older files without its key read it as locked.
+    for (const ProgressFlag& flag : ProgressFlags())
+        flag.held(coordinator) = FlagOf(root, flag.key);
     if (coordinator.LevelUnlocked[3])
         coordinator.HighestUnlockedLevel = 3;
     else if (coordinator.LevelUnlocked[2])
@@ -256,10 +277,6 @@ SettingsReading ReadSettingsInto(const SettingsEntries& members, Coordinator& co
     else if (coordinator.LevelUnlocked[1])
         coordinator.HighestUnlockedLevel = 1;
 
-    for (const CutsceneKey& cutscene : CutsceneKeys)
-        coordinator.CutsceneCleared[cutscene.name] = FlagOf(root, cutscene.key);
-    coordinator.TutorialCleared[1] = FlagOf(root, "Tutorial 1 Cleared");
-    coordinator.TutorialCleared[2] = FlagOf(root, "Tutorial 2 Cleared");
     coordinator.AllowCheats = FlagOf(root, "Allow Cheats");
     if (FlagOf(root, "Mute"))
         sound.StartMuted = true;

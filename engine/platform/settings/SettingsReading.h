@@ -21,8 +21,10 @@ enum class SettingsFate
     Ignored,
     BothSidesDefault,
     // Not damaged: the file keeps it as written and this run uses something else. A missing
-    // file is told in a box at every start, a window below the least size only on stderr.
+    // file, or a folder or device where a file is named, is told in a box at every start, a
+    // window below the least size only on stderr.
     FileMissing,
+    NotAFile,
     WindowRaised,
 };
 

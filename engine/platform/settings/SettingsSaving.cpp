@@ -4,55 +4,23 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
 #include "engine/platform/native/FileReplace.h"
-#include "engine/platform/settings/SettingsDefaults.h"
 #include "engine/platform/settings/SettingsWriting.h"
 
 #include <cstdio>
 
 namespace fs = std::filesystem;
 
-namespace
-{
-// The progress the file keeps, as the quit box names it when it is lost.
-struct ProgressItem
-{
-    const char* key;
-    const char* gained;
-};
-constexpr ProgressItem ProgressItems[] = {
-    {"Unlocked Farmhouse", "the win that unlocked the Farmhouse"},
-    {"Unlocked Warehouse", "the win that unlocked the Warehouse"},
-    {"Unlocked TownHall", "the win that unlocked the Town Hall"},
-    {"First Cutscene Cleared", "the first cutscene seen"},
-    {"Second Cutscene Cleared", "the second cutscene seen"},
-    {"Third Cutscene Cleared", "the third cutscene seen"},
-    {"Fourth Cutscene Cleared", "the fourth cutscene seen"},
-    {"Tutorial 1 Cleared", "the first tutorial cleared"},
-    {"Tutorial 2 Cleared", "the second tutorial cleared"},
-};
-}
-
-SettingsProgress ProgressOf(Coordinator& coordinator)
-{
-    SettingsProgress progress = {coordinator.LevelUnlocked[1], coordinator.LevelUnlocked[2], coordinator.LevelUnlocked[3]};
-    for (const CutsceneKey& cutscene : CutsceneKeys)
-        progress.push_back(coordinator.CutsceneCleared[cutscene.name]);
-    progress.push_back(coordinator.TutorialCleared[1]);
-    progress.push_back(coordinator.TutorialCleared[2]);
-    return progress;
-}
-
-void KeepDamagedFile(GameSettings& settings, const std::string& what)
+void KeepDamagedFile(GameSettings& settings, const std::string& what, bool largerThanRead)
 {
     const fs::path path = settings.path;
     fs::path kept = path;
     kept += ".damaged";
-    std::error_code error;
-    fs::copy_file(path, kept, fs::copy_options::overwrite_existing, error);
-    if (error)
+    std::string reason;
+    // A file far larger than a settings file could fill the disk if copied at every start.
+    if (!KeepFileAs(path, kept, largerThanRead, reason))
     {
         settings.path.clear();
-        ReportToUser(SettingsCaption, what + "\nIt cannot be kept as " + kept.string() + " (" + error.message() +
+        ReportToUser(SettingsCaption, what + "\nIt cannot be kept as " + kept.string() + " (" + reason +
                                           "), so the game saves no settings this run: the file stays as it is at " +
                                           path.string() + ".");
         return;
@@ -110,18 +78,26 @@ void TellFailedSave(GameSettings& settings, const std::string& message)
     ReportToUser(SettingsCaption, message);
 }
 
-// The progress the file on the disk lacks, each as words ("the win that unlocked the
-// Warehouse"); empty when the disk holds it all.
+// The progress the file on the disk lacks, each as a player's words ("the win that unlocked the
+// Warehouse"); empty when the disk holds it all. Only a new game resets progress: however many
+// flags it reset, it is named once, before what was gained.
 std::vector<std::string> ProgressNotOnDisk(Coordinator& coordinator)
 {
-    const SettingsProgress now = ProgressOf(coordinator);
     const SettingsProgress& onDisk = coordinator.Settings.onDisk;
     std::vector<std::string> lost;
-    for (std::size_t i = 0; i < now.size(); ++i)
+    bool reset = false;
+    std::size_t i = 0;
+    for (const ProgressFlag& flag : ProgressFlags())
+    {
         // Where the disk's progress is not known (nothing was read), it is taken as none.
-        if (now[i] != (i < onDisk.size() && onDisk[i]))
-            lost.push_back(now[i] ? ProgressItems[i].gained
-                                  : "the reset of \"" + std::string(ProgressItems[i].key) + "\"");
+        const bool saved = i < onDisk.size() && onDisk[i];
+        ++i;
+        if (flag.held(coordinator) && !saved)
+            lost.push_back(flag.gained);
+        reset = reset || (saved && !flag.held(coordinator));
+    }
+    if (reset)
+        lost.insert(lost.begin(), ProgressResetWords);
     return lost;
 }
 }

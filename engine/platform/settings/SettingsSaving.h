@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/GameSettings.h"
+#include "engine/platform/settings/SettingsProgress.h"
 
 #include <filesystem>
 #include <string>
@@ -12,18 +13,16 @@ class Coordinator;
 
 inline constexpr const char* SettingsCaption = "SETTINGS ERROR";
 
-// The coordinator's progress as the file keeps it.
-SettingsProgress ProgressOf(Coordinator& coordinator);
-
 // One game at a time per settings folder (the folder of settings.path). False when another game
 // holds it: then nothing is read or written, and one box says so.
 bool LockSettingsFolder(GameSettings& settings);
 
-// Copies the file (settings.path) as it was read beside itself as <name>.damaged (replacing an
-// older copy), so that what the next save cannot keep can still be recovered by hand, and says so
-// in one box (`what` is what is wrong). When the copy cannot be made, the game saves nothing this
-// run.
-void KeepDamagedFile(GameSettings& settings, const std::string& what);
+// Keeps the file (settings.path) as it was read beside itself as <name>.damaged (replacing an
+// older one), so that what the next save cannot keep can still be recovered by hand, and says so
+// in one box (`what` is what is wrong). The file is copied; one larger than the reader takes is
+// kept without copying its bytes (see KeepFileAs). When it cannot be kept, the game saves nothing
+// this run.
+void KeepDamagedFile(GameSettings& settings, const std::string& what, bool largerThanRead = false);
 
 // Replaces the settings file with SettingsText, through a temporary file of its own name that is
 // flushed and renamed over the old one (see ReplaceFileContent: a symbolic link is written

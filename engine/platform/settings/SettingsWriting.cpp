@@ -2,7 +2,7 @@
 
 #include "engine/core/Coordinator.h"
 #include "engine/platform/settings/SettingsDefaults.h"
-#include "engine/platform/settings/SettingsSaving.h"
+#include "engine/platform/settings/SettingsProgress.h"
 #include "engine/platform/sound/sSoundSystem.h"
 
 #include <rapidjson/prettywriter.h>
@@ -70,21 +70,11 @@ std::string SettingsText(Coordinator& coordinator)
     number(FiniteOr(sound.EffectsVolume, 1.0f));
     key("Mute");
     flag(mute);
-    key("Unlocked Farmhouse");
-    flag(coordinator.LevelUnlocked[1]);
-    key("Unlocked Warehouse");
-    flag(coordinator.LevelUnlocked[2]);
-    key("Unlocked TownHall");
-    flag(coordinator.LevelUnlocked[3]);
-    for (const CutsceneKey& cutscene : CutsceneKeys)
+    for (const ProgressFlag& progress : ProgressFlags())
     {
-        key(cutscene.key);
-        flag(coordinator.CutsceneCleared[cutscene.name]);
+        key(progress.key);
+        flag(progress.held(coordinator));
     }
-    key("Tutorial 1 Cleared");
-    flag(coordinator.TutorialCleared[1]);
-    key("Tutorial 2 Cleared");
-    flag(coordinator.TutorialCleared[2]);
     key("Allow Cheats");
     flag(coordinator.AllowCheats);
     key("Camera Sensitivity");

@@ -72,7 +72,8 @@ TEST(ScreenElementData, AnImageReadsEveryKey)
     EXPECT_TRUE(image.OnInitialScreen);
     image.Deserialize(Parse(R"({"OnInitialScreen": false, "BindToCamera": true, "ShowTimer": 3,
         "RotationForce": 90, "BindTo": "Zombie", "BindTo_Offset_X": 1, "BindTo_Offset_Y": 40,
-        "PrimaryTexture": "Icon_A", "SecondaryTexture": "Icon_B", "ImageFX": "FadeTo", "FXDuration": 1000,
+        "PrimaryTexture": "Icon_A", "SecondaryTexture": "Icon_B", "SaveFailedTexture": "Icon_C", "ImageFX": "FadeTo",
+        "FXDuration": 1000,
         "FXSpeed": 2, "FXLimits": 0.5, "QueueToEntity": "A,B", "DeleteWhenHide": true, "RotateWithBindTo": true,
         "QueueToFX": ["FadeTo", "Fade_To", "Flicker"], "QueueToFXDuration": [2, 1], "QueueToFXLimits": [1]})"));
     EXPECT_FALSE(image.OnInitialScreen);
@@ -84,6 +85,7 @@ TEST(ScreenElementData, AnImageReadsEveryKey)
     EXPECT_FLOAT_EQ(image.BindTo_Offset_Y, 40.0f);
     EXPECT_EQ(image.PrimaryTexture, "Icon_A");
     EXPECT_EQ(image.SecondaryTexture, "Icon_B");
+    EXPECT_EQ(image.SaveFailedTexture, "Icon_C");
     EXPECT_EQ(image.ImageFX, ImageEffect::FadeTo);
     EXPECT_EQ(image.FXDuration, EndlessEffect) << "1000 or more never runs out";
     EXPECT_EQ(image.FXRemaining, EndlessEffect);
@@ -94,8 +96,8 @@ TEST(ScreenElementData, AnImageReadsEveryKey)
     EXPECT_THAT(image.QueueToFXDuration, ElementsAre(2.0f, 1.0f));
     EXPECT_THAT(image.QueueToFXLimits, ElementsAre(1.0f));
     EXPECT_EQ(Written(image), "OnInitialScreen,BindToCamera,ShowTimer,RotationForce,BindTo,BindTo_Offset_X,"
-                              "BindTo_Offset_Y,PrimaryTexture,SecondaryTexture,ImageFX,FXDuration,FXSpeed,"
-                              "FXLimits,QueueToEntity,DeleteWhenHide,RotateWithBindTo");
+                              "BindTo_Offset_Y,PrimaryTexture,SecondaryTexture,SaveFailedTexture,ImageFX,FXDuration,"
+                              "FXSpeed,FXLimits,QueueToEntity,DeleteWhenHide,RotateWithBindTo");
     rapidjson::Document written(rapidjson::kObjectType);
     image.Serialize(written, written.GetAllocator());
     EXPECT_FLOAT_EQ(static_cast<float>(written["RotationForce"].GetDouble()), 90.0f) << "written back in degrees";

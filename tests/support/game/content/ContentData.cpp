@@ -8,7 +8,6 @@
 #include "game/flow/GameServices.h"
 
 #include <gtest/gtest.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <fstream>
@@ -87,9 +86,8 @@ std::unique_ptr<DataFile> ReadFile(const fs::path& path, bool prefabFile, std::v
     file->document.Parse(text.str().c_str());
     if (file->document.HasParseError())
     {
-        findings.push_back({file->label, "",
-                            std::string("does not parse: ") + rapidjson::GetParseError_En(file->document.GetParseError()) +
-                                " at offset " + std::to_string(file->document.GetErrorOffset())});
+        findings.push_back(
+            {file->label, "", Json::ParseFailure(file->document.GetParseError(), file->document.GetErrorOffset())});
         return file;
     }
     const char* arrayKey = prefabFile ? "prefab" : "entities";

@@ -1,6 +1,8 @@
 #include "support/game/content/ScreenElementContentRules.h"
 
+#include "engine/components/Renderer.h"
 #include "engine/core/Json.h"
+#include "engine/platform/assets/AssetScan.h"
 #include "game/definitions/ButtonActions.h"
 #include "game/definitions/GameStates.h"
 #include "game/definitions/ImageEffects.h"
@@ -12,6 +14,8 @@
 #include "game/flow/bFontBehaviour.h"
 #include "game/flow/bImageBehaviour.h"
 #include "game/flow/bUIButtonBehaviour.h"
+#include "support/game/content/EngineContentRules.h"
+#include "support/game/content/WorkingDirectory.h"
 
 #include <algorithm>
 #include <map>
@@ -141,6 +145,44 @@ void ComponentsRule(const DataEntity& entity, ContentReport& report)
     }
     if (entity.Behaviour<bUIButtonBehaviour>() && !entity.HasTag("UIBUTTON"))
         report.Fault(entity, "has a bUIButtonBehaviour but no \"UIBUTTON\" tag, so the cursor never picks it");
+}
+
+// --- Pictures while saves fail ----------------------------------------------------------------------
+
+// The resource stage (1 to 3) that loads each image of the generated assets, by texture key: the
+// first 92 images of the scan, the next 114, then the rest.
+const std::map<std::string, int>& ImageStages()
+{
+    static const std::map<std::string, int> stages = [] {
+        std::map<std::string, int> found;
+        WorkingDirectory inRoot(GameContent().assetRoot);
+        const std::vector<ImageRecord> images = ListResourceImages();
+        for (std::size_t i = 0; i < images.size(); ++i)
+            found.emplace(images[i].name, i < 92 ? 1 : i < 206 ? 2 : 3);
+        return found;
+    }();
+    return stages;
+}
+
+// The picture an image shows while saves fail stands in for its own picture: it must exist, and
+// be loaded by the time its own picture is.
+void SaveFailedTextureRule(const DataEntity& entity, ContentReport& report)
+{
+    const auto image = entity.Behaviour<bImageBehaviour>();
+    if (image == nullptr || image->SaveFailedTexture.empty())
+        return;
+    const std::string& failed = image->SaveFailedTexture;
+    report.ExpectTexture(entity, failed, "Behaviour \"SaveFailedTexture\"");
+    const Renderer* renderer = entity.Get<Renderer>();
+    if (renderer == nullptr)
+        return;
+    const auto own = ImageStages().find(renderer->textureName);
+    const auto instead = ImageStages().find(failed);
+    if (own != ImageStages().end() && instead != ImageStages().end() && instead->second > own->second)
+        report.Fault(entity, "Behaviour \"SaveFailedTexture\" names " + Quoted(failed) + ", which loads in stage " +
+                                 std::to_string(instead->second) + ", after " + Quoted(renderer->textureName) +
+                                 " (stage " + std::to_string(own->second) +
+                                 "), so while saves fail the picture can show as nothing");
 }
 
 // --- Spawned during play ----------------------------------------------------------------------------
@@ -352,6 +394,7 @@ void AddScreenElementRules(ContentCheck& check, std::vector<PlaySpawnedPrefab> s
 {
     check.AddEntityRule(NamedKeysRule);
     check.AddEntityRule(ComponentsRule);
+    check.AddEntityRule(SaveFailedTextureRule);
     check.AddDataRule([listed = std::move(spawnedDuringPlay)](ContentReport& report) {
         SpawnedElementsRule(listed, report);
     });
