@@ -2,12 +2,14 @@
 #include "engine/platform/native/CloseSignals.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string_view>
@@ -24,6 +26,32 @@ static fs::path RunningProgramFolder()
     return error ? fs::path() : program.parent_path();
 }
 
+namespace
+{
+// Enough for the box program's start (its stack, its arguments) and the text built for it.
+constexpr std::size_t BoxRoomBytes = std::size_t{4} << 20;
+std::atomic<void*> boxRoom{nullptr};
+
+// Gives the held room back to the system for a box to use.
+void LetGoOfBoxRoom()
+{
+    if (void* room = boxRoom.exchange(nullptr))
+        munmap(room, BoxRoomBytes);
+}
+}
+
+void HoldRoomForMessageBoxes()
+{
+    if (boxRoom.load() != nullptr)
+        return;
+    void* room = mmap(nullptr, BoxRoomBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return;
+    void* none = nullptr;
+    if (!boxRoom.compare_exchange_strong(none, room))
+        munmap(room, BoxRoomBytes);
+}
+
 void ShowMessageBox(const std::string& caption, const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
@@ -32,9 +60,13 @@ void ShowMessageBox(const std::string& caption, const std::string& message)
     // Once the user asked the game to end, no box stands in the way.
     if (display == nullptr || *display == '\0' || CloseSignalArrived())
         return;
+    const bool held = boxRoom.load() != nullptr;
+    LetGoOfBoxRoom();
     const fs::path folder = RunningProgramFolder();
     if (!folder.empty())
         ShowMessageBoxWith(folder / MessageBoxProgramName, caption, message);
+    if (held)
+        HoldRoomForMessageBoxes();
 }
 
 namespace
