@@ -32,12 +32,24 @@ namespace
 constexpr std::size_t BoxRoomBytes = std::size_t{4} << 20;
 std::atomic<void*> boxRoom{nullptr};
 
-// Gives the held room back to the system for a box to use.
-void LetGoOfBoxRoom()
+// Lends the held room to a box: gives it back to the system for the box to use, and takes it
+// again once the box is done.
+struct BoxRoomLent
 {
-    if (void* room = boxRoom.exchange(nullptr))
-        munmap(room, BoxRoomBytes);
-}
+    const bool held;
+    BoxRoomLent() : held(boxRoom.load() != nullptr)
+    {
+        if (void* room = boxRoom.exchange(nullptr))
+            munmap(room, BoxRoomBytes);
+    }
+    ~BoxRoomLent()
+    {
+        if (held)
+            HoldRoomForMessageBoxes();
+    }
+    BoxRoomLent(const BoxRoomLent&) = delete;
+    BoxRoomLent& operator=(const BoxRoomLent&) = delete;
+};
 }
 
 void HoldRoomForMessageBoxes()
@@ -60,13 +72,9 @@ void ShowMessageBox(const std::string& caption, const std::string& message)
     // Once the user asked the game to end, no box stands in the way.
     if (display == nullptr || *display == '\0' || CloseSignalArrived())
         return;
-    const bool held = boxRoom.load() != nullptr;
-    LetGoOfBoxRoom();
     const fs::path folder = RunningProgramFolder();
     if (!folder.empty())
         ShowMessageBoxWith(folder / MessageBoxProgramName, caption, message);
-    if (held)
-        HoldRoomForMessageBoxes();
 }
 
 namespace
@@ -141,6 +149,7 @@ std::string TextABoxCanShow(const std::string& message)
 
 bool ShowMessageBoxWith(const fs::path& boxProgram, const std::string& caption, const std::string& message)
 {
+    const BoxRoomLent room;
     const std::string program = boxProgram.string();
     if (access(program.c_str(), X_OK) != 0)
         return false;
