@@ -154,8 +154,9 @@ public:
         std::optional<int> status = game->ExitStatus();
         if (outcome != Outcome::EndedByItself)
         {
+            // A game that gave no answer is likely stuck where no signal is seen.
             game->Signal(SIGTERM);
-            if (game->Wait(std::chrono::seconds(60)))
+            if (game->Wait(outcome == Outcome::NoAnswer ? std::chrono::seconds(10) : std::chrono::seconds(60)))
                 status = game->ExitStatus();
         }
         const std::string said = ReadWholeFile(output);
