@@ -32,8 +32,9 @@ std::size_t AddressSpaceLeft()
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return std::numeric_limits<std::size_t>::max();
     const std::size_t mapped = MappedBytes();
+    // Nothing to tell by (no /proc): as without a limit.
     if (mapped == 0)
-        return 0;
+        return std::numeric_limits<std::size_t>::max();
     return limit.rlim_cur > mapped ? static_cast<std::size_t>(limit.rlim_cur) - mapped : 0;
 }
 

@@ -7,7 +7,7 @@
 // none may end the program on the spot. Any thread.
 
 // What the process may still map: its limit less what it has mapped now; the largest size when
-// it has no limit.
+// it has no limit (or what it has mapped cannot be read).
 std::size_t AddressSpaceLeft();
 
 // Whether `bytes` more may be taken for loading and still leave `room` free (what the heap holds
