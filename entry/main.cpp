@@ -6,6 +6,7 @@
 #include "engine/platform/window/Window.h"
 #include "engine/platform/native/CloseSignals.h"
 #include "engine/platform/native/GameFolder.h"
+#include "engine/platform/native/MessageBox.h"
 #include "engine/platform/native/Platform.h"
 #include "engine/platform/native/SessionBus.h"
 #include "engine/platform/native/WindowState.h"
@@ -52,6 +53,8 @@ int main()
     // The game's data lies beside the program, wherever it was started from.
     UseProgramFolderAsGameFolder();
     InstallCloseSignalHandlers();
+    // The box that says memory ran out must still find room to show.
+    HoldRoomForMessageBoxes();
     CurrentPlatform().HideConsoleWindow();
     auto coordinator = std::make_unique<Coordinator>();
     coordinator->UseGame(std::make_unique<GameServices>());

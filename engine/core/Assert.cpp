@@ -3,8 +3,11 @@
 #include "engine/core/LogConsole.h"
 #include "engine/platform/native/Platform.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 bool& ErrorFlag()
 {
@@ -44,16 +47,35 @@ std::string BoxText(const std::string& message, const std::string& detail)
     return detail.empty() ? message : message + "\n" + detail;
 }
 
+// A thread the system would not start for want of memory or of threads: std::thread and
+// std::async report it as EAGAIN (or ENOMEM). Other system errors (a file, a lock) are not
+// memory, whatever their number.
+static bool ThreadsRanOut(const std::exception& error)
+{
+    const auto* system = dynamic_cast<const std::system_error*>(&error);
+    if (system == nullptr || dynamic_cast<const std::filesystem::filesystem_error*>(&error) != nullptr)
+        return false;
+    const std::error_code& code = system->code();
+    if (code.category() != std::generic_category() && code.category() != std::system_category())
+        return false;
+    return code.value() == EAGAIN || code.value() == ENOMEM;
+}
+
 std::string BoxText(const std::exception& error)
 {
     if (const auto* assertion = dynamic_cast<const AssertError*>(&error))
         return BoxText(assertion->what(), assertion->Detail());
     // Not the engine's own error: its text alone ("std::bad_alloc") would say nothing of where.
     const std::string place = LoadingPlace::WhereLoadingStopped();
-    const bool memory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
-    if (memory)
-        return place.empty() ? "OUT OF MEMORY\nThe game ran out of memory."
-                             : "OUT OF MEMORY\nThe game ran out of memory while loading " + place + ".";
+    const bool threads = ThreadsRanOut(error);
+    if (threads || dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    {
+        std::string text = place.empty() ? "OUT OF MEMORY\nThe game ran out of memory."
+                                         : "OUT OF MEMORY\nThe game ran out of memory while loading " + place + ".";
+        if (threads)
+            text += "\nThe system could not start a thread: " + std::string(error.what());
+        return text;
+    }
     return place.empty() ? std::string(error.what())
                          : BoxText(error.what(), "The error came while loading " + place + ".");
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/Assert.h"
 #include "engine/core/IInspector.h"
+#include "engine/core/LoadingPlace.h"
 #include "engine/core/NoGame.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/platform/native/Platform.h"
@@ -11,8 +12,27 @@
 // its frame and scene swaps and the destruction of entities drive every folder of the engine and
 // are defined with start-up (engine/startup/CoordinatorLifeCycle.cpp).
 
+// What the box says below "eID is out of range": the limit, and what was being made when it was
+// reached (the scene loading, the prefab asked for, the scene in play).
+static std::string EntityLimitDetail(const std::string& currentScene)
+{
+    const std::string where = LoadingPlace::WhereLoadingNow();
+    const bool sceneLoading = where.rfind("the scene ", 0) == 0;
+    std::string detail = "The game holds at most " + std::to_string(MAX_ENTITIES) + " entities at once, and all were in use";
+    if (!where.empty())
+        detail += " while loading " + where;
+    if (!sceneLoading && !currentScene.empty())
+        detail += (where.empty() ? " in the scene " : ", in the scene ") + currentScene;
+    detail += ".";
+    if (sceneLoading)
+        detail += "\nA scene's entities, its cursor and what its behaviours make while it loads count together.";
+    return detail;
+}
+
 Entity Coordinator::CreateEntity()
 {
+    if (EntityManager.LivingCount() >= MAX_ENTITIES)
+        Assert("eID is out of range", EntityLimitDetail(CurrentScene));
     const Entity entity = EntityManager.CreateEntity();
     alive.set(entity);
     EntityOrigins[entity].clear();

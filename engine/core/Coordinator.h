@@ -70,6 +70,8 @@ public:
     bool ShutDown();
 
     // --- Entities -------------------------------------------------------------------------
+    // A new entity. Past MAX_ENTITIES it asserts "eID is out of range", naming the limit and what
+    // was being made (the scene or prefab loading, the scene in play).
     Entity CreateEntity();
     // Queues the entity for destruction at the next safe point. Ids that are not alive, none
     // (0xFFFF) or already queued are ignored.

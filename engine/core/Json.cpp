@@ -279,7 +279,7 @@ std::string ReadFileText(const std::string& path, std::string& text, std::size_t
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found)
-        return "does not exist";
+        return MissingGameFileReason(path);
     if (status.type() == std::filesystem::file_type::directory)
         return "is a folder, not a file";
     // A pipe would wait for a writer that never comes, and a device may never end.

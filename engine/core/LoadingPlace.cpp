@@ -53,6 +53,14 @@ LoadingPlace::~LoadingPlace()
         places.stopped.clear();
 }
 
+std::string LoadingPlace::WhereLoadingNow()
+{
+    std::string where;
+    for (const std::string& place : Current().open)
+        where += (where.empty() ? "" : ", ") + place;
+    return where;
+}
+
 std::string LoadingPlace::WhereLoadingStopped()
 {
     return Current().stopped;

@@ -16,6 +16,9 @@ public:
     // The places an exception left through, outermost first ("the scene X, waking its
     // behaviours"); "" when the last loading ended without one. A new outermost place forgets it.
     static std::string WhereLoadingStopped();
+    // The places open now on this thread, outermost first, as WhereLoadingStopped joins them;
+    // "" when nothing is being loaded.
+    static std::string WhereLoadingNow();
 
 private:
     int exceptionsAtStart;

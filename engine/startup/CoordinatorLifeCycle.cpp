@@ -208,7 +208,8 @@ void Coordinator::SwapScene()
     // The new scene starts at the reference zoom, whatever the window's size.
     ViewHeight = 1080.0f;
 
-    LoadScene(next, *this);
+    // A scene that cannot be read names the scene that asked for it.
+    LoadScene(next, *this, CurrentScene);
 
     RebuildSceneLighting(*this);
     // What start-up loaded counts as the first scene's.

@@ -120,7 +120,7 @@ void PrepareAssetsAndSound(Coordinator& coordinator)
     ScanAssets(coordinator.ResourceManager);
     // The first frame waits only for what the first scene draws; the rest of the first stage
     // follows in the frames after it.
-    const LoadingPlace place("the first stage of shaders and sounds");
+    const LoadingPlace place("the first stage of shaders and sounds, for the scene " + coordinator.CurrentScene);
     coordinator.ResourceManager.InitSoundAndStartStage1(coordinator);
 }
 }

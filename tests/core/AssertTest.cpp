@@ -1,10 +1,16 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Json.h"
+#include "engine/core/LoadingPlace.h"
 #include "engine/core/LogConsole.h"
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <ios>
+#include <new>
+#include <system_error>
 
 TEST(Assert, ReportsThrowsAndSilencesTheLog)
 {
@@ -91,4 +97,50 @@ TEST(Assert, BoxesShowTheFaultBelowTheEnginesOwnText)
     EXPECT_EQ(BoxText(std::runtime_error("disk full")), "disk full");
     SetAssertReporter([](const std::string&, const std::string&) {});
     ErrorFlag() = false;
+}
+
+// A thread the system would not start (std::thread and std::async say EAGAIN or ENOMEM) is memory
+// running out; a system error of another kind keeps its own words, whatever its number.
+TEST(Assert, AThreadRefusedForWantOfResourcesIsMemoryRunningOut)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> raise;
+        std::string box;
+    };
+    const std::string memory = "OUT OF MEMORY\nThe game ran out of memory while loading the scene S.json, the third stage.";
+    const Case cases[] = {
+        {"no thread (EAGAIN)", [] { throw std::system_error(EAGAIN, std::generic_category()); },
+         memory + "\nThe system could not start a thread: Resource temporarily unavailable"},
+        {"no memory for a thread (ENOMEM)", [] { throw std::system_error(ENOMEM, std::system_category()); },
+         memory + "\nThe system could not start a thread: Cannot allocate memory"},
+        {"memory itself", [] { throw std::bad_alloc(); }, memory},
+        {"a refusal that is not for want of resources", [] { throw std::system_error(EACCES, std::generic_category()); },
+         "Permission denied\nThe error came while loading the scene S.json, the third stage."},
+        {"a file's EAGAIN (a lock held elsewhere)",
+         [] { throw std::filesystem::filesystem_error("cannot lock", std::error_code(EAGAIN, std::generic_category())); },
+         "filesystem error: cannot lock: Resource temporarily unavailable\n"
+         "The error came while loading the scene S.json, the third stage."},
+        {"the same number in another category (a stream's)",
+         [] { throw std::system_error(EAGAIN, std::iostream_category()); },
+         std::string(std::system_error(EAGAIN, std::iostream_category()).what()) +
+             "\nThe error came while loading the scene S.json, the third stage."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string box;
+        try
+        {
+            const LoadingPlace scene("the scene S.json");
+            const LoadingPlace stage("the third stage");
+            c.raise();
+        }
+        catch (const std::exception& error)
+        {
+            box = BoxText(error);
+        }
+        EXPECT_EQ(box, c.box);
+    }
 }

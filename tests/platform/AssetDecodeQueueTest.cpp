@@ -1,9 +1,16 @@
 #include "engine/platform/assets/AssetDecodeQueue.h"
+#include "engine/platform/native/HeapReserve.h"
+#include "engine/platform/native/RunAlongside.h"
+#include "support/MachineSkip.h"
+#include "support/MemoryLimits.h"
 #include "support/TempWorkingFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -97,4 +104,48 @@ TEST(AssetDecodeQueue, WorkerLimitCanChangeWhileFilesWait)
     queue.SetWorkerLimit(0);
     queue.RequestImage(Image(0));
     EXPECT_TRUE(queue.TakeImage(Image(0)).has_value());
+}
+
+// The loader's threads are a help, not a need: where the system starts no thread (the address
+// space too short for a thread's stack), the decoding, the work run alongside and the heap's
+// warming still happen, on the thread that asks for them. (Pictures would be left out for want of
+// room under such a limit: the sounds show the decoding.)
+TEST(AssetDecodeQueue, WhereNoThreadCanStartLoadingGoesOnWithoutOne)
+{
+    if (SanitizerBuild())
+        SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "its runtime maps beyond any address-space limit");
+    TempWorkingFolder folder;
+    const std::vector<std::string> sounds = {"Resources/audio/Fx/a_false_SFX_.wav", "Resources/audio/Fx/b_false_SFX_.wav",
+                                             "Resources/audio/Fx/c_true_gameBGM_.ogg"};
+    for (const std::string& sound : sounds)
+        TempWorkingFolder::WriteSound(sound);
+
+    const ChildReport report = ReportOfChild([&] {
+        AssetDecodeQueue queue(4);
+        HeapReserve reserve;
+        if (!CutAddressSpace(std::size_t{1} << 20))
+            return std::string("the address space could not be cut");
+        try
+        {
+            std::thread([] {}).join();
+            return std::string("a thread still starts");
+        }
+        catch (const std::system_error&)
+        {
+        }
+        for (const std::string& sound : sounds)
+            queue.RequestSound(sound, false);
+        std::string seen;
+        for (const std::string& sound : sounds)
+        {
+            const std::optional<DecodedSound> decoded = queue.TakeSound(sound, false);
+            seen += decoded && decoded->decoded && decoded->samples.FrameCount() > 0 ? "sound " : "no sound ";
+        }
+        seen += std::to_string(RunAlongside([] { return 42; }).get());
+        reserve.WarmInBackground(std::size_t{1} << 20);
+        reserve.ReleaseWarmed();
+        return seen + " warmed";
+    });
+    ASSERT_TRUE(report.clean) << report.ending;
+    EXPECT_EQ(report.text, "sound sound sound 42 warmed");
 }

@@ -1,4 +1,7 @@
 #include "engine/platform/native/HeapReserve.h"
+#include "engine/platform/native/AddressSpace.h"
+#include "support/MachineSkip.h"
+#include "support/MemoryLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -56,4 +59,24 @@ TEST(HeapReserve, HeapGrownForLargePagesHandsOutAdvisedMemory)
     const std::string flags = MappingFlagsOf(block + Size / 2);
     EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
     std::free(block);
+}
+
+// Under a cut address space the heap takes none of it ahead: what the window's driver and the
+// stages need comes first.
+TEST(HeapReserve, UnderAnAddressSpaceLimitTheHeapIsNotGrownAhead)
+{
+    if (SanitizerBuild())
+        SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "a sanitizer's allocator replaces the heap this tunes");
+    const ChildReport report = ReportOfChild([] {
+        HeapReserve reserve;
+        if (!CutAddressSpace(std::size_t{512} << 20))
+            return std::string("the address space could not be cut");
+        const std::size_t before = AddressSpaceLeft();
+        HeapReserve::GrowWithLargePages(std::size_t{128} << 20);
+        const std::size_t after = AddressSpaceLeft();
+        const std::size_t taken = before > after ? before - after : 0;
+        return taken < (std::size_t{16} << 20) ? std::string("not grown") : "grown by " + std::to_string(taken >> 20) + " MB";
+    });
+    ASSERT_TRUE(report.clean) << report.ending;
+    EXPECT_EQ(report.text, "not grown");
 }

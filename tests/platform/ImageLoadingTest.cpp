@@ -1,10 +1,13 @@
 #include "engine/platform/assets/ImageLoading.h"
+#include "support/MachineSkip.h"
+#include "support/MemoryLimits.h"
 #include "support/TempWorkingFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -93,4 +96,45 @@ TEST(ImageLoading, APngIsDecodedWhateverItsName)
     EXPECT_TRUE(ReadImageSize("picture.bmp", width, height));
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
+}
+
+// Memory running short while a picture loads: the picture is left out, and what is said of it
+// still names the file, also where the decoder itself gives no reason.
+TEST(ImageLoading, WhenMemoryRunsShortTheReasonStillNamesTheFile)
+{
+    if (SanitizerBuild())
+        SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "its runtime maps beyond any memory limit set here");
+    TempWorkingFolder folder;
+    const std::string small = "Resources/images/G/S/Small.png";
+    const std::string wide = "Resources/images/G/S/Wide.png";
+    TempWorkingFolder::WritePng(small, 2, 2);
+    // 8 MB of pixels, a few kilobytes in the file.
+    TempWorkingFolder::WritePng(wide, 2048, 1024);
+
+    // An address space too short to leave the graphics driver its room: the picture is not even
+    // decoded.
+    const ChildReport refused = ReportOfChild([&] {
+        if (!CutAddressSpace(std::size_t{16} << 20))
+            return std::string("the address space could not be cut");
+        return DecodeTextureImage(small).error;
+    });
+    ASSERT_TRUE(refused.clean) << refused.ending;
+    EXPECT_EQ(refused.text, "Image " + small + " cannot be loaded: too little memory is left");
+
+    // The decoder's first buffer cannot be had, on a thread where it never failed before: it
+    // gives no reason at all.
+    const ChildReport unexplained = ReportOfChild([&] {
+        std::string error = "not decoded";
+        std::thread decoder([&] {
+            if (!CutDataMemory(std::size_t{2} << 20))
+                error = "the memory could not be cut";
+            else
+                error = DecodeTextureImage(wide).error;
+        });
+        decoder.join();
+        return error;
+    });
+    ASSERT_TRUE(unexplained.clean) << unexplained.ending;
+    EXPECT_EQ(unexplained.text,
+              "Image " + wide + " cannot be decoded: the decoder gave no reason (memory may have run out)");
 }

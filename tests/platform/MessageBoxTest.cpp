@@ -1,6 +1,8 @@
 #include "engine/platform/native/CloseSignals.h"
 #include "engine/platform/native/MessageBox.h"
 #include "support/ChildProcess.h"
+#include "support/MachineSkip.h"
+#include "support/MemoryLimits.h"
 #include "support/SavedVariable.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,37 @@ std::vector<ShownMessageBox> WaitForOurBoxes(Display* display, std::size_t count
     return boxes;
 }
 } // namespace
+
+// Memory used up to the last byte of the address space: the box that says so still shows, in
+// the room the game held back for it at start.
+TEST(MessageBox, ABoxShowsWhenTheAddressSpaceIsUsedUp)
+{
+    if (SanitizerBuild())
+        SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "its runtime maps beyond any address-space limit");
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
+    ResetCloseSignals();
+    ChildProcess game([] {
+        HoldRoomForMessageBoxes();
+        if (!CutAddressSpace(0))
+            return 2;
+        return ShowMessageBoxWith(BoxProgram, "ERROR", "OUT OF MEMORY") ? 0 : 1;
+    });
+    ASSERT_TRUE(game.Started());
+    std::vector<ShownMessageBox> boxes;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (boxes.empty() && game.Running() && std::chrono::steady_clock::now() < deadline)
+    {
+        boxes = MessageBoxesShown(display, game.Pid());
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(boxes.size(), 1u) << "no box appeared";
+    EXPECT_EQ(boxes[0].text, "OUT OF MEMORY");
+    PressKey(display, boxes[0].window, XK_Return);
+    ASSERT_TRUE(game.Wait(60s)) << "the box stayed open";
+    EXPECT_TRUE(game.ExitedWith(0)) << "the box program did not report its box closed";
+}
 
 // Over 128 KiB the text no longer fits the box program's command line: the box still shows,
 // with what it can hold (the whole text goes to stderr). A word too long to read is shortened so

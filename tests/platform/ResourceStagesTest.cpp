@@ -2,6 +2,7 @@
 #include "engine/platform/sound/sSoundSystem.h"
 #include "engine/platform/assets/AssetScan.h"
 #include "engine/platform/assets/ResourceManager.h"
+#include "support/BoxRecorder.h"
 #include "support/GlTestContext.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkingFolder.h"
@@ -111,6 +112,29 @@ TEST_F(ResourceStages, StageThreeBeforeStageTwoLoadsStageTwoFirst)
 
     Resources().LoadStage2(*coordinator);
     EXPECT_EQ(Counts(), allLoaded);
+}
+
+// Entering a level loads the three stages at once (stage 3 loads stage 2, which finishes the
+// first): the pictures any of them had to leave out are named in one box, not one a stage.
+TEST_F(ResourceStages, PicturesLeftOutByStagesLoadedTogetherAreNamedInOneBox)
+{
+    WriteImagesAndSounds(300, 0);
+    const std::string notAPicture = std::string("\xFF\xD8\xFF\xC4\x00\x05\x00\xFF\xFF\xFF", 10);
+    for (int i : {5, 100, 250})
+        TempWorkingFolder::WriteText(Numbered("Resources/images/G/S/img%03d.png", i), notAPicture);
+    ScanAssets(Resources());
+    BoxRecorder shown;
+    testing::internal::CaptureStderr();
+    Resources().InitSoundAndStartStage1(*coordinator);
+    Resources().LoadStage3(*coordinator);
+    testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].first, "ASSET ERROR");
+    for (int i : {5, 100, 250})
+        EXPECT_NE(shown.boxes[0].second.find(Numbered("Image Resources/images/G/S/img%03d.png is not a PNG image", i)),
+                  std::string::npos)
+            << shown.boxes[0].second;
 }
 
 TEST_F(ResourceStages, SmallListsAreTakenWholeByStageOne)

@@ -3,10 +3,14 @@
 #include "engine/platform/window/Window.h"
 #include "engine/platform/native/WindowState.h"
 #include "support/AssertCapture.h"
+#include "support/MachineSkip.h"
+#include "support/MemoryLimits.h"
 #include "support/SavedVariable.h"
 
 #include <gtest/gtest.h>
 #include <GL/glew.h>
+#include <new>
+#include <string>
 #include <GLFW/glfw3.h>
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
 #define GLFW_EXPOSE_NATIVE_X11
@@ -175,6 +179,43 @@ TEST_F(WindowTest, AFailedStartShowsGlfwsReason)
     EXPECT_EQ(shown.rfind("GLFW init has failed - abort program!!!\nGLFW error 65544: X11: ", 0), 0u) << shown;
     EXPECT_NE(shown.find("DISPLAY"), std::string::npos) << shown;
     EXPECT_FALSE(WindowState::glfwReady);
+}
+
+// GLFW calls the error callback from its own C code, which no exception may cross: where memory
+// runs out as the error is kept, the callback returns, and the next check raises memory running
+// out.
+TEST_F(WindowTest, MemoryRunningOutInTheErrorCallbackIsRaisedAfterGlfwReturns)
+{
+    if (SanitizerBuild())
+        SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "its runtime maps beyond any address-space limit");
+    const ChildReport report = ReportOfChild([] {
+        const std::string description(std::size_t{64} << 20, 'x');
+        if (!CutAddressSpace(std::size_t{8} << 20))
+            return std::string("the address space could not be cut");
+        try
+        {
+            GlfwErrorCallback(GLFW_OUT_OF_MEMORY, description.c_str());
+        }
+        catch (...)
+        {
+            return std::string("the callback threw");
+        }
+        try
+        {
+            RaisePendingGlfwError();
+        }
+        catch (const std::bad_alloc&)
+        {
+            return std::string("memory ran out");
+        }
+        catch (const std::exception& error)
+        {
+            return std::string("raised: ") + error.what();
+        }
+        return std::string("nothing raised");
+    });
+    ASSERT_TRUE(report.clean) << report.ending;
+    EXPECT_EQ(report.text, "memory ran out");
 }
 
 TEST_F(WindowTest, LaterErrorsWaitForTheNextCheck)

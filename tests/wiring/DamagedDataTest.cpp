@@ -1,12 +1,20 @@
 #include "engine/platform/assets/ResourceManager.h"
+#include "engine/platform/datafiles/SceneFile.h"
+#include "engine/platform/native/GameFolder.h"
 #include "engine/platform/native/MessageBox.h"
+#include "engine/startup/GameStartUp.h"
+#include "game/flow/GameServices.h"
 #include "support/AssertCapture.h"
 #include "support/BoxRecorder.h"
+#include "support/GeneratedAssets.h"
 #include "support/TempWorkingFolder.h"
 #include "support/game/TestGame.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -222,4 +230,97 @@ TEST(DamagedData, AFirstStageImageTheFirstSceneDoesNotDrawIsNamedInOneBoxOnceLoa
     EXPECT_EQ(resources.GetTexture("Jpeg").texture, 0u);
     game->RunFrames(2);
     EXPECT_EQ(shown.boxes.size(), 1u);
+}
+
+// The game's own main menu padded to 999 entities: with its cursor and the transition's doors,
+// which its behaviours make while it loads, it needs more than the 1000 the engine holds. The box
+// keeps the engine's own first line and names the scene and the limit below it; the entry's box
+// says the same.
+TEST(DamagedData, AMainMenuOfTooManyEntitiesNamesTheSceneAndTheLimit)
+{
+    rapidjson::Document menu;
+    menu.Parse(ReadWholeFile(fs::path(DUSKVANE_BUILD_DIR) / "Resources/mainMenu.json").c_str());
+    ASSERT_TRUE(menu.IsObject() && menu.HasMember("entities") && menu["entities"].IsArray());
+    rapidjson::Value& entities = menu["entities"];
+    ASSERT_LT(entities.Size(), 999u);
+    while (entities.Size() < 999)
+    {
+        rapidjson::Value identifier(rapidjson::kObjectType);
+        identifier.AddMember("type", "Padding", menu.GetAllocator());
+        rapidjson::Value padding(rapidjson::kObjectType);
+        padding.AddMember("Identifier", identifier, menu.GetAllocator());
+        entities.PushBack(padding, menu.GetAllocator());
+    }
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    menu.Accept(writer);
+    const fs::path folder = fs::temp_directory_path() / ("duskvane_padded_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string scene = (folder / "mainMenu.json").string();
+    std::ofstream(scene, std::ios::binary) << text.GetString();
+
+    BoxRecorder shown;
+    const std::string ended = BoxTextOf([&] {
+        const std::unique_ptr<TestGame> game = TestGame::WithSettings(TestGame::SettingsFor(scene, "Resources/Prefab.json"));
+        game->RunFrames(2);
+    });
+    fs::remove_all(folder);
+    ASSERT_EQ(shown.boxes.size(), 1u) << ended;
+    EXPECT_EQ(shown.boxes[0].first, "ASSERT ERROR");
+    const std::vector<std::string> lines = LinesOf(shown.boxes[0].second);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "eID is out of range");
+    EXPECT_EQ(lines[1].rfind("The game holds at most 1000 entities at once, and all were in use while loading the "
+                             "scene " + scene + ", waking and starting its behaviours, the prefab ",
+                             0),
+              0u)
+        << lines[1];
+    EXPECT_EQ(ended, shown.boxes[0].second);
+}
+
+// A scene that asks for one whose file is missing: the logo leading to a main menu that is not
+// there. The error names the missing file and the scene that asked for it.
+TEST(DamagedData, AMissingSceneNamesTheSceneThatAskedForIt)
+{
+    TempWorkingFolder folder;
+    // The game's own data, all but the main menu.
+    fs::create_directories("Resources");
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(DUSKVANE_BUILD_DIR) / "Resources"))
+        if (entry.path().filename() != "mainMenu.json")
+            fs::create_symlink(entry.path(), fs::path("Resources") / entry.path().filename());
+
+    BoxRecorder shown;
+    const std::string ended = BoxTextOf([&] {
+        const std::unique_ptr<TestGame> game =
+            TestGame::WithSettings(TestGame::SettingsFor("Resources/LogoScene.json", "Resources/Prefab.json"));
+        game->RunFrames(10);
+        // Any key passes the logo once it listens.
+        game->Tap(32);
+        game->RunFrames(2);
+    });
+    const std::string expected = "JSON ERROR\nResources/mainMenu.json: does not exist\n"
+                                 "Asked for by the scene Resources/LogoScene.json";
+    ASSERT_EQ(shown.boxes.size(), 1u) << ended;
+    EXPECT_EQ(shown.boxes[0].second, expected);
+    EXPECT_EQ(ended, expected);
+}
+
+// No data folder beside the program: the first file the game reads says so, not only that the
+// file does not exist.
+TEST(DamagedData, AMissingDataFolderIsNamedBesideTheProgram)
+{
+    TempWorkingFolder folder;
+    const fs::path usual = GameFolder();
+    ASSERT_TRUE(UseProgramFolderAsGameFolder());
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    // The test program's own folder holds no Resources.
+    ASSERT_FALSE(fs::exists(program.parent_path() / "Resources"));
+    Coordinator coordinator;
+    coordinator.UseGame(std::make_unique<GameServices>());
+    RegisterEngine(coordinator);
+    const std::string shown = BoxTextOf([&] { LoadScene("Resources/LogoScene.json", coordinator); });
+    GameFolder() = usual;
+    EXPECT_EQ(shown, "JSON ERROR\nResources/LogoScene.json: does not exist, because the game's data folder " +
+                         (program.parent_path() / "Resources").string() + " is missing beside the program " +
+                         program.string());
 }

@@ -209,7 +209,8 @@ TEST_F(SceneFileTest, WronglyShapedScenesEndInTheJsonErrorNamingTheKey)
         {"a system name not a string", R"({"entities": [{"Systems": ["sIdentifierSystem", 2]}]})",
          "\"Systems\" must be a string"},
         {"more entities than the engine holds beside the cursor", ManyEntities(1000),
-         "\"entities\" holds 1000 entities; a scene holds at most 999"},
+         "\"entities\" holds 1000 entities; a scene's entities, its cursor and what its behaviours make while "
+         "it loads are at most 1000 together"},
         // A misspelt system would leave the entity undrawn or unmoved, unseen.
         {"an unknown system",
          R"({"entities": [{}, {"Identifier": {"type": "Backdrop"}, "Systems": ["sRendererSystem", "sNoSuchSystem"]}]})",

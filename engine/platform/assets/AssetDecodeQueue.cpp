@@ -3,6 +3,7 @@
 #include "engine/platform/audio/AudioDecoding.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace
 {
@@ -26,7 +27,8 @@ void AssetDecodeQueue::SetWorkerLimit(std::size_t limit)
     workerLimit = limit != 0 ? limit : DefaultWorkerCount();
     // Queued work that was waiting for a worker gets the new ones.
     for (std::size_t waiting = queue.size(); waiting > 0 && workers.size() < workerLimit; --waiting)
-        workers.emplace_back([this] { WorkerLoop(); });
+        if (!StartWorker())
+            break;
 }
 
 std::string AssetDecodeQueue::KeyOf(Kind kind, const std::string& path, bool loop)
@@ -74,8 +76,23 @@ void AssetDecodeQueue::Request(Kind kind, const std::string& path, bool loop)
     queue.push_back(job.get());
     jobs.emplace(key, std::move(job));
     if (workers.size() < workerLimit)
-        workers.emplace_back([this] { WorkerLoop(); });
+        StartWorker();
     jobWaiting.notify_one();
+}
+
+bool AssetDecodeQueue::StartWorker()
+{
+    try
+    {
+        workers.emplace_back([this] { WorkerLoop(); });
+        return true;
+    }
+    catch (const std::system_error&)
+    {
+        // No thread could be started (threads or memory ran short): the queue does with the
+        // workers it has, and what none of them takes, the taker decodes itself.
+        return false;
+    }
 }
 
 void AssetDecodeQueue::WorkerLoop()

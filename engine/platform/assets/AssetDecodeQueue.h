@@ -18,7 +18,8 @@
 // for the files a stage will need, in the order it will use them, and then takes each result
 // on its own thread in that order, so GL uploads and every store and list update stay where
 // and when they were; only the decoding runs alongside. Decoding reads files and nothing else:
-// a request for a file that is never taken costs time but changes nothing.
+// a request for a file that is never taken costs time but changes nothing. Workers are a help,
+// not a need: when the system refuses a thread, the taker decodes what no worker took.
 class AssetDecodeQueue
 {
 public:
@@ -72,6 +73,8 @@ private:
     void Request(Kind kind, const std::string& path, bool loop);
     // Waits for the job of that key (or runs it here) and removes it; null when there is none.
     std::unique_ptr<Job> Take(const std::string& key);
+    // Starts one more worker (the lock held); false when the system refuses the thread.
+    bool StartWorker();
     void WorkerLoop();
     void StopWorkers();
 

@@ -1,5 +1,6 @@
 #include "engine/platform/assets/ImageLoading.h"
 
+#include "engine/platform/native/AddressSpace.h"
 #include "engine/platform/native/PrefaultedMemory.h"
 #include "engine/platform/native/GameFolder.h"
 
@@ -142,6 +143,14 @@ std::string HeaderProblem(const unsigned char* bytes, std::size_t size, int& wid
     return {};
 }
 
+// stb's reason for the last failure on this thread. It gives none when its inflater cannot
+// allocate its first buffer; on a thread that never failed before, its reason is then null.
+std::string DecodeFailureReason()
+{
+    const char* reason = stbi_failure_reason();
+    return reason != nullptr ? reason : "the decoder gave no reason (memory may have run out)";
+}
+
 DecodedImage DecodeImageFile(const std::string& path, bool flip)
 {
     std::string error;
@@ -185,6 +194,11 @@ DecodedImage DecodeImageBytes(const unsigned char* bytes, std::size_t size, bool
 {
     DecodedImage image;
     image.error = HeaderProblem(bytes, size, image.width, image.height);
+    // Under a memory limit the decoding (the pixels and the inflated rows beside them) and the
+    // texture made from it must leave the driver its room to draw: the picture is left out.
+    const std::size_t pixelBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    if (image.error.empty() && !RoomToLoad(3 * pixelBytes, PictureRoom))
+        image.error = "cannot be loaded: too little memory is left";
     if (image.error.empty())
     {
         int channels = 0;
@@ -193,7 +207,7 @@ DecodedImage DecodeImageBytes(const unsigned char* bytes, std::size_t size, bool
         image.pixels.reset(
             stbi_load_from_memory(bytes, static_cast<int>(size), &image.width, &image.height, &channels, 4));
         if (!image.pixels)
-            image.error = std::string("cannot be decoded: ") + stbi_failure_reason();
+            image.error = "cannot be decoded: " + DecodeFailureReason();
     }
     if (!image.pixels)
     {

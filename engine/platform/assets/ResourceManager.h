@@ -148,8 +148,20 @@ private:
     // its storage comes from the reserve when one is given.
     std::uint32_t CreateTexture(const std::string& path, int& width, int& height, HeapReserve* reserve);
     // One box for the images a loading step skipped (they show as nothing and the game plays
-    // on), naming each file and why; nothing when none was skipped.
+    // on), naming each file and why; nothing when none was skipped. A stage loaded inside
+    // another (stage 3 loads stage 2, which finishes stage 1) leaves its skipped images to the
+    // outer stage's box: one loading, one box.
     void ReportSkippedImages();
+    // Marks a stage's loading for as long as it lives (see ReportSkippedImages).
+    struct StageLoading
+    {
+        explicit StageLoading(int& depth) : depth(depth) { ++depth; }
+        ~StageLoading() { --depth; }
+        StageLoading(const StageLoading&) = delete;
+        StageLoading& operator=(const StageLoading&) = delete;
+        int& depth;
+    };
+    int stagesLoading = 0;
 
     void LoadImage(ImageRecord record, HeapReserve* reserve);
     void LoadShaderPair(const ShaderPairRecord& record);

@@ -7,6 +7,7 @@
 #include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/audio/AudioSystem.h"
 #include "engine/platform/native/HeapReserve.h"
+#include "engine/platform/native/RunAlongside.h"
 #include "engine/platform/sound/SoundLoading.h"
 
 #include <GL/glew.h>
@@ -68,11 +69,11 @@ void ResourceManager::PrefetchStage1Files(bool images)
     // Opening the output can take a while (a sound server is looked for); it needs nothing
     // from the window.
     if (!openingAudio.valid())
-        openingAudio = std::async(std::launch::async, [] { return AudioSystem::Create(SoundVoiceCount); });
+        openingAudio = RunAlongside([] { return AudioSystem::Create(SoundVoiceCount); });
     // Listing the folders and reading every image's header takes a while on a busy machine; the
     // window need not wait for it.
     if (!prefetching.valid())
-        prefetching = std::async(std::launch::async, [this, images] {
+        prefetching = RunAlongside([this, images] {
             if (images)
                 RequestStage1ImageDecodes();
             RequestStage1SoundDecodes();
@@ -115,6 +116,7 @@ void ResourceManager::InitSoundAndLoad(Coordinator& coordinator)
 
 void ResourceManager::LoadStage1(Coordinator& coordinator)
 {
+    const StageLoading loading(stagesLoading);
     decodeQueue.SetWorkerLimit(0);
     ReserveLoadedLists();
     loadingStartUpImages = true;
@@ -180,6 +182,7 @@ void ResourceManager::FinishStage1()
 {
     if (!owed.active)
         return;
+    const StageLoading loading(stagesLoading);
     ReleaseWarmedStage1Reserve();
     // The frames wait for this: every core decodes.
     decodeQueue.SetWorkerLimit(0);
@@ -242,6 +245,7 @@ void ResourceManager::EndStage1()
 
 void ResourceManager::LoadStage2(Coordinator& coordinator)
 {
+    const StageLoading loading(stagesLoading);
     FinishStage1();
     LoadImageRange(Stage1ImageEnd, Stage2ImageEnd);
     LoadSoundRange(coordinator, Stage1SoundEnd, ListEnd);
@@ -252,6 +256,7 @@ void ResourceManager::LoadStage2(Coordinator& coordinator)
 
 void ResourceManager::LoadStage3(Coordinator& coordinator)
 {
+    const StageLoading loading(stagesLoading);
     // A returning player can enter a level (or a level-named cutscene) without passing the
     // level select; stage 2's images and sounds must be there too. Loading is idempotent.
     LoadStage2(coordinator);
@@ -264,6 +269,7 @@ void ResourceManager::LoadStage3(Coordinator& coordinator)
 
 void ResourceManager::ReloadAll(Coordinator& coordinator)
 {
+    const StageLoading loading(stagesLoading);
     FinishStage1();
     ReserveLoadedLists();
     LoadImageRange(0, ListEnd);
@@ -347,7 +353,7 @@ std::uint32_t ResourceManager::CreateTexture(const std::string& path, int& width
 
 void ResourceManager::ReportSkippedImages()
 {
-    if (skippedImages.empty())
+    if (skippedImages.empty() || stagesLoading > 1)
         return;
     constexpr std::size_t MostListed = 10;
     std::string text = "IMAGES SKIPPED";

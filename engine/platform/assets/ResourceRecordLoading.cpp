@@ -5,6 +5,7 @@
 #include "engine/platform/assets/AssetFileNames.h"
 #include "engine/platform/assets/ImageLoading.h"
 #include "engine/platform/assets/ResourceManager.h"
+#include "engine/platform/native/AddressSpace.h"
 #include "engine/platform/native/GameFolder.h"
 #include "engine/platform/native/HeapReserve.h"
 #include "engine/platform/sound/SoundLoading.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <new>
 
 namespace
 {
@@ -36,6 +38,16 @@ std::string FontFault(FT_Error error)
     default:
         return "cannot be used (FreeType error " + std::to_string(error) + ")";
     }
+}
+
+// Under a memory limit, the room the graphics driver needs to draw stays free: a file whose
+// loading would take it ends the game as memory running out, naming what was being loaded. A
+// driver that ran out itself (compiling a shader, drawing a frame) would end the program on the
+// spot, with nothing said. Pictures are left out instead (see DecodeImageBytes).
+void KeepDrawingRoom()
+{
+    if (!RoomToLoad(0, DriverRoom))
+        throw std::bad_alloc();
 }
 
 // Texts are laid out in 48-pixel glyphs (their advances in whole pixels of that size), while the
@@ -95,6 +107,7 @@ void ResourceManager::LoadShaderPair(const ShaderPairRecord& record)
         return;
     if (shaderPrograms.count(record.name) != 0)
         return;
+    KeepDrawingRoom();
     ShaderProgram program;
     program.CompileLinkValidate({{GL_VERTEX_SHADER, record.vertexPath}, {GL_FRAGMENT_SHADER, record.fragmentPath}});
     if (!program.linked)
@@ -119,6 +132,7 @@ void ResourceManager::LoadSound(Coordinator& coordinator, const SoundRecord& rec
         Log("Sound " + record.id + " is loaded already; skipped " + record.path);
         return;
     }
+    KeepDrawingRoom();
     sounds.emplace(record.id, LoadSoundRecord(coordinator, record));
     LoadedSounds.push_back(record);
 }
@@ -162,6 +176,7 @@ void ResourceManager::LoadFont(FontRecord record)
         }
     }
 
+    KeepDrawingRoom();
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         Assert("Freetype error: Failed to load font library");

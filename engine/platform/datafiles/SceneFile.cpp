@@ -86,7 +86,27 @@ Entity EntityFromJson(Coordinator& coordinator, const rapidjson::Value& object, 
     return entity;
 }
 
-void LoadScene(const std::string& path, Coordinator& coordinator)
+namespace
+{
+// Reads and parses the scene file; a file that cannot be read or parsed is the JSON error, naming
+// the scene that asked for it when there is one.
+void ReadSceneFile(const std::string& file, const std::string& askingScene, rapidjson::Document& document)
+{
+    JsonFileScope scope(file);
+    std::string text;
+    std::string problem = Json::ReadFileText(file, text);
+    if (problem.empty())
+        problem = Json::ParseText(text, document);
+    if (problem.empty())
+        return;
+    document.SetNull();
+    if (!askingScene.empty())
+        problem += "\nAsked for by the scene " + askingScene;
+    JsonAssertFail(problem);
+}
+}
+
+void LoadScene(const std::string& path, Coordinator& coordinator, const std::string& askingScene)
 {
     const std::string file = ResolvePathIgnoringCase(path);
     // Memory running out, or another error that is not the engine's own, then names the scene
@@ -95,18 +115,20 @@ void LoadScene(const std::string& path, Coordinator& coordinator)
     rapidjson::Document document;
     {
         LoadingPlace stage("reading it");
-        Json::ParseFile(file, document);
+        ReadSceneFile(file, askingScene, document);
     }
     {
         LoadingPlace stage("building its entities");
         JsonFileScope scope(file);
         const rapidjson::Value& entities = Json::Array(document, "entities");
-        // Checked before any is made: running out midway would only say "eID is out of range",
-        // naming neither the file nor the limit.
-        constexpr std::size_t MostSceneEntities = MAX_ENTITIES - 1; // the cursor takes one
+        // A scene that can never fit is refused before any entity is made. The cursor takes one
+        // more, and what the behaviours make while the scene loads counts too: running out then
+        // is "eID is out of range", naming the scene and the limit.
+        constexpr std::size_t MostSceneEntities = MAX_ENTITIES - 1;
         if (entities.Size() > MostSceneEntities)
-            Json::Error("entities", "holds " + std::to_string(entities.Size()) + " entities; a scene holds at most " +
-                                        std::to_string(MostSceneEntities) + " (the cursor takes one more)");
+            Json::Error("entities", "holds " + std::to_string(entities.Size()) + " entities; a scene's entities, its "
+                                    "cursor and what its behaviours make while it loads are at most " +
+                                        std::to_string(MAX_ENTITIES) + " together");
         for (rapidjson::SizeType i = 0; i < entities.Size(); ++i)
         {
             if (!entities[i].IsObject())

@@ -18,8 +18,9 @@ class Coordinator;
 // system cursor hidden. A path that does not exist as written is looked up without regard to
 // case. A file that cannot be opened or parsed, a root without an "entities" array, an element
 // that is not an object, or a wrongly shaped key ends in the JSON error (entities built before
-// it stay).
-void LoadScene(const std::string& path, Coordinator& coordinator);
+// it stay). `askingScene`, when given, is the scene that asked for this one (a button or a
+// transition in it): a file that cannot be read or parsed then names it too.
+void LoadScene(const std::string& path, Coordinator& coordinator, const std::string& askingScene = "");
 
 // Builds one entity from an entity object: its components with their data, its behaviour (in a
 // running scene it has had Awake and Start before its data is read), then its systems. A system

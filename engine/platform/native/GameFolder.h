@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 // Where the game's own files (Resources, Editor_Resources) are read from. The game names them by
 // relative paths ("Resources/LogoScene.json"), which must not depend on the folder it was started
@@ -16,3 +17,8 @@ bool UseProgramFolderAsGameFolder();
 // The path to open for a path the game names: an absolute path as it stands, a relative one
 // inside the game folder.
 std::filesystem::path GameFilePath(const std::filesystem::path& path);
+
+// Why a game file cannot be found: "does not exist", or, when the data folder that its relative
+// path starts with (Resources) is itself missing, that the game's data folder is missing beside
+// the program (or in the working folder, where no program folder is used).
+std::string MissingGameFileReason(const std::filesystem::path& path);

@@ -1,11 +1,14 @@
 #include "engine/platform/native/HeapReserve.h"
 
+#include "engine/platform/native/AddressSpace.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -24,6 +27,10 @@ constexpr int UsualTrimThreshold = 128 * 1024;
 #ifndef MADV_POPULATE_WRITE
 constexpr int MADV_POPULATE_WRITE = 23;
 #endif
+
+// The address space a grown heap must still leave free under the process's limit: a software
+// renderer's context alone maps some 350 MB, and the stages and their textures come on top.
+constexpr std::size_t RoomKeptFree = std::size_t{1} << 30;
 
 // Asks for large pages over the whole large pages that lie within [begin, end).
 void AdviseLargePages(std::uintptr_t begin, std::uintptr_t end)
@@ -54,6 +61,10 @@ void MakePresent(void* block, std::size_t size)
 void HeapReserve::GrowWithLargePages(std::size_t bytes)
 {
     mallopt(M_ARENA_MAX, 1);
+    // Under a cut address space the heap takes none of it ahead: what the window's driver and
+    // the stages need comes first, and growing ahead only makes loading faster.
+    if (AddressSpaceLeft() < bytes + RoomKeptFree)
+        return;
     std::vector<void*> blocks;
     for (std::size_t grown = 0; grown < bytes; grown += GrowthBlock)
     {
@@ -104,12 +115,20 @@ void HeapReserve::WarmInBackground(std::size_t bytes)
             break;
         warmed.push_back(block);
     }
-    warmer = std::thread([blocks = warmed] {
-        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        for (void* block : blocks)
-            for (std::size_t at = 0; at < GrowthBlock; at += page)
-                static_cast<volatile char*>(block)[at] = 0;
-    });
+    try
+    {
+        warmer = std::thread([blocks = warmed] {
+            const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+            for (void* block : blocks)
+                for (std::size_t at = 0; at < GrowthBlock; at += page)
+                    static_cast<volatile char*>(block)[at] = 0;
+        });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread for it (threads or memory ran short): the blocks are held unwarmed, and the
+        // pages come as they are first written.
+    }
 }
 
 void HeapReserve::ReleaseWarmed()

@@ -2,12 +2,14 @@
 #include "engine/platform/native/CloseSignals.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string_view>
@@ -22,6 +24,44 @@ static fs::path RunningProgramFolder()
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     return error ? fs::path() : program.parent_path();
+}
+
+namespace
+{
+// Enough for the box program's start (its stack, its arguments) and the text built for it.
+constexpr std::size_t BoxRoomBytes = std::size_t{4} << 20;
+std::atomic<void*> boxRoom{nullptr};
+
+// Lends the held room to a box: gives it back to the system for the box to use, and takes it
+// again once the box is done.
+struct BoxRoomLent
+{
+    const bool held;
+    BoxRoomLent() : held(boxRoom.load() != nullptr)
+    {
+        if (void* room = boxRoom.exchange(nullptr))
+            munmap(room, BoxRoomBytes);
+    }
+    ~BoxRoomLent()
+    {
+        if (held)
+            HoldRoomForMessageBoxes();
+    }
+    BoxRoomLent(const BoxRoomLent&) = delete;
+    BoxRoomLent& operator=(const BoxRoomLent&) = delete;
+};
+}
+
+void HoldRoomForMessageBoxes()
+{
+    if (boxRoom.load() != nullptr)
+        return;
+    void* room = mmap(nullptr, BoxRoomBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return;
+    void* none = nullptr;
+    if (!boxRoom.compare_exchange_strong(none, room))
+        munmap(room, BoxRoomBytes);
 }
 
 void ShowMessageBox(const std::string& caption, const std::string& message)
@@ -109,6 +149,7 @@ std::string TextABoxCanShow(const std::string& message)
 
 bool ShowMessageBoxWith(const fs::path& boxProgram, const std::string& caption, const std::string& message)
 {
+    const BoxRoomLent room;
     const std::string program = boxProgram.string();
     if (access(program.c_str(), X_OK) != 0)
         return false;

@@ -32,6 +32,11 @@ inline constexpr std::size_t ShortenedWordCharacters = 80;
 // text is on stderr. Cuts fall between characters. A message of ordinary words stays as it is.
 std::string TextABoxCanShow(const std::string& message);
 
+// Holds back a little address space (no memory) for the boxes: when memory has run out, the box
+// that says so could not start its program. ShowMessageBoxWith lets it go for the box and takes
+// it again afterwards. Call once at start; nothing changes where memory is not limited.
+void HoldRoomForMessageBoxes();
+
 // A modal message box where a display exists, and always one line on stderr. The box is drawn by
 // MessageBoxProgramName from the running program's folder; where that program is missing, the
 // line on stderr is all there is.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <set>
 #include <thread>
 #include <utility>
@@ -80,6 +81,8 @@ WindowFrame knownFrame;
 bool windowMade = false;
 // The code of the error in WindowState::pendingGlfwError.
 int pendingErrorCode = 0;
+// Set when memory ran out while an error was being kept: raised as memory running out.
+bool pendingOutOfMemory = false;
 // A busy X server now and then refuses a connection that the next try gets: the window system
 // is tried this many times, this long apart (about a second in all), before the start gives up.
 constexpr int StartTries = 5;
@@ -305,6 +308,7 @@ void DestroyWindowContext()
     PressLatch::Clear();
     // Nothing can be raised once GLFW is gone.
     WindowState::pendingGlfwError.clear();
+    pendingOutOfMemory = false;
 }
 
 void TakeFocusBack()
@@ -327,6 +331,11 @@ static bool LeavesTheWindowUsable(int code)
 
 void RaisePendingGlfwError()
 {
+    if (pendingOutOfMemory)
+    {
+        pendingOutOfMemory = false;
+        throw std::bad_alloc();
+    }
     if (WindowState::pendingGlfwError.empty())
         return;
     std::string message = std::move(WindowState::pendingGlfwError);
@@ -351,15 +360,32 @@ void GlfwErrorCallback(int code, const char* description)
     if (!WindowState::pendingGlfwError.empty())
         return;
     pendingErrorCode = code;
-    ComposeMessage(WindowState::pendingGlfwError,
-                   {"GLFW error ", std::to_string(code), ": ", description != nullptr ? description : ""});
+    // Called from GLFW's own C code, which an exception cannot pass through: one would end the
+    // program. Memory running out here is raised with the error, as memory running out.
+    try
+    {
+        ComposeMessage(WindowState::pendingGlfwError,
+                       {"GLFW error ", std::to_string(code), ": ", description != nullptr ? description : ""});
+    }
+    catch (const std::bad_alloc&)
+    {
+        WindowState::pendingGlfwError.clear();
+        pendingOutOfMemory = true;
+    }
 }
 
 void OnFramebufferResized(GLFWwindow*, int, int)
 {
-    std::string message;
-    ComposeMessage(message, {"fbsize_cb getting called for window"});
-    Log(message);
+    // Called from GLFW's C code (see GlfwErrorCallback); the line only feeds the log console.
+    try
+    {
+        std::string message;
+        ComposeMessage(message, {"fbsize_cb getting called for window"});
+        Log(message);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
 }
 
 void OnScroll(GLFWwindow*, double, double yOffset)
