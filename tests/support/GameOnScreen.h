@@ -61,6 +61,13 @@ private:
 // Checks the condition every tenth of a second until it holds (true) or the time is up (false).
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience);
 
+// The settings text with the value of the key (which it holds) replaced.
+std::string WithSetting(std::string settings, const std::string& key, const std::string& value);
+
+// Once the game's window has the focus, past the logo into the main menu (its doors open); false
+// when the game ended or never showed a window.
+bool IntoTheMainMenu(VirtualScreen& screen, GameOnScreen& game);
+
 // Where a pixel of the 1920 by 1080 reference picture (y up) shows on a screen of this size, in
 // screen pixels (y down): the picture scaled to fit, centred, as the menus show it.
 struct ShownPixel
@@ -69,3 +76,7 @@ struct ShownPixel
     int y;
 };
 ShownPixel WhereShown(const VirtualScreen& screen, float referenceX, float referenceY);
+// The same in a window's client area (a window that does not cover the screen).
+ShownPixel WhereShown(const VirtualScreen::WindowArea& window, float referenceX, float referenceY);
+// A left click there, with the pointer brought over it a moment before (the game's hover).
+void ClickAt(VirtualScreen& screen, ShownPixel pixel);
