@@ -37,6 +37,8 @@ constexpr float SettingsX = 960.0f;
 constexpr float SettingsY = 440.0f;
 constexpr float PlusX = 1440.0f;
 constexpr float PlusY = 763.0f;
+// The least share of the screen a new page changes (a button's hover look changes a few hundredths).
+constexpr double NewPageShare = 0.1;
 
 // The master volume the settings file holds; -1 when it holds none.
 double StoredVolume(const std::string& settings)
@@ -91,21 +93,22 @@ TEST(EntryBackInFront, AFullScreenGameUnderAWindowManagerIsShownAndFocusedOnceIt
     ASSERT_TRUE(IntoTheMainMenu(screen, game)) << game.Output();
     Window window = 0;
     ASSERT_TRUE(WaitFor([&] { return (window = WindowOf(display, game.Pid(), "Duskvane")) != 0; }, Patience));
-    ASSERT_TRUE(WaitFor([&] { return FocusedWindow(display) == window; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow(display) == window; }, Patience));
     ASSERT_TRUE(Holds(WindowStates(display, window), "_NET_WM_STATE_FULLSCREEN"))
         << Joined(WindowStates(display, window));
 
-    const std::vector<std::uint32_t> menu = screen.Capture();
+    std::vector<std::uint32_t> menu;
+    ASSERT_TRUE(WaitForStillPicture(screen, menu, Patience)) << "the main menu never stood still";
     ClickAt(screen, WhereShown(screen, SettingsX, SettingsY));
-    ASSERT_TRUE(WaitFor([&] { return screen.Capture() != menu; }, 10s)) << "no settings page";
+    ASSERT_TRUE(WaitForNewPage(screen, menu, NewPageShare, Patience)) << "no settings page";
     ClickAt(screen, WhereShown(screen, PlusX, PlusY));
     std::vector<ShownMessageBox> boxes;
     ASSERT_TRUE(WaitFor([&] { return !(boxes = MessageBoxesShown(display, game.Pid())).empty(); }, Patience))
         << game.Output();
     // The box takes the focus itself; Return closes it.
-    ASSERT_TRUE(WaitFor([&] { return FocusedWindow(display) == boxes.front().window; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow(display) == boxes.front().window; }, Patience));
     screen.Tap(XK_Return);
-    ASSERT_TRUE(WaitFor([&] { return MessageBoxesShown(display, game.Pid()).empty(); }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return MessageBoxesShown(display, game.Pid()).empty(); }, Patience));
 
     // The game is back in front, full screen as it was, and has the focus.
     const auto backInFront = [&] {
@@ -113,7 +116,7 @@ TEST(EntryBackInFront, AFullScreenGameUnderAWindowManagerIsShownAndFocusedOnceIt
         return !Holds(states, "_NET_WM_STATE_HIDDEN") && Holds(states, "_NET_WM_STATE_FULLSCREEN") &&
                FocusedWindow(display) == window;
     };
-    EXPECT_TRUE(WaitFor(backInFront, 10s)) << "states: " << Joined(WindowStates(display, window))
+    EXPECT_TRUE(WaitFor(backInFront, Patience)) << "states: " << Joined(WindowStates(display, window))
                                             << "; focus on " << FocusedWindow(display) << ", the game is " << window;
     EXPECT_TRUE(game.Running()) << game.Output();
     game.End();
@@ -140,16 +143,17 @@ TEST(EntryBackInFront, OnABareServerAClickInTheWindowTakesTheFocusThatNobodyHold
         << "xmessage did not start";
     ASSERT_TRUE(screen.RunTool({"xdotool", "windowfocus", "--sync", std::to_string(otherWindow)}));
     other->Kill();
-    ASSERT_TRUE(WaitFor([&] { return !screen.SomeWindowFocused(); }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return !screen.SomeWindowFocused(); }, Patience));
 
     // Two clicks: the first, which gives the game the focus, opens the settings page; the second
     // turns the volume up one step.
-    const std::vector<std::uint32_t> menu = screen.Capture();
+    std::vector<std::uint32_t> menu;
+    ASSERT_TRUE(WaitForStillPicture(screen, menu, Patience)) << "the main menu never stood still";
     ClickAt(screen, WhereShown(screen, SettingsX, SettingsY));
-    ASSERT_TRUE(WaitFor([&] { return screen.Capture() != menu; }, 10s)) << "the click was not taken";
+    ASSERT_TRUE(WaitForNewPage(screen, menu, NewPageShare, Patience)) << "the click was not taken";
     EXPECT_TRUE(screen.SomeWindowFocused());
     ClickAt(screen, WhereShown(screen, PlusX, PlusY));
-    EXPECT_TRUE(WaitFor([&] { return Near(StoredVolume(game.Settings()), 0.55); }, 10s)) << game.Settings();
+    EXPECT_TRUE(WaitFor([&] { return Near(StoredVolume(game.Settings()), 0.55); }, Patience)) << game.Settings();
     // Once.
     std::this_thread::sleep_for(2s);
     EXPECT_TRUE(Near(StoredVolume(game.Settings()), 0.55)) << game.Settings();

@@ -23,7 +23,6 @@
 // Escape with no tool focusing it, with or without a window manager, and goes with the game.
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace
 {
@@ -87,10 +86,10 @@ TEST(EntryFallbackBox, TakesTheFocusAndClosesByReturnAndByEscapeWithAndWithoutAW
             EXPECT_EQ(boxes.front().caption, "ASSERT ERROR");
             EXPECT_EQ(boxes.front().text, text);
 
-            EXPECT_TRUE(WaitFor([&] { return FocusedWindow(display) == boxes.front().window; }, 10s))
+            EXPECT_TRUE(WaitFor([&] { return FocusedWindow(display) == boxes.front().window; }, Patience))
                 << "the box did not take the focus";
             screen.Tap(key);
-            ASSERT_TRUE(game.Wait(10s)) << "the box stayed open";
+            ASSERT_TRUE(game.Wait(Patience)) << "the box stayed open";
             EXPECT_TRUE(game.ExitedWith(0)) << "a box closed by the user reports success";
         }
     }
@@ -113,5 +112,6 @@ TEST(EntryFallbackBox, GoesWithTheGameThatShowedIt)
     ASSERT_TRUE(WaitFor([&] { return !MessageBoxesShown(display, game.Pid()).empty(); }, Patience))
         << "no box appeared";
     game.Kill();
-    EXPECT_TRUE(WaitFor([&] { return MappedWindowNamed(display, "ERROR") == 0; }, 10s)) << "the box outlived its game";
+    EXPECT_TRUE(WaitFor([&] { return MappedWindowNamed(display, "ERROR") == 0; }, Patience))
+        << "the box outlived its game";
 }

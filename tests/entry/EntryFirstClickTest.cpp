@@ -30,6 +30,8 @@ constexpr float SettingsX = 960.0f;
 constexpr float SettingsY = 440.0f;
 constexpr float PlusX = 1440.0f;
 constexpr float PlusY = 763.0f;
+// The least share of the screen a new page changes (a button's hover look changes a few hundredths).
+constexpr double NewPageShare = 0.1;
 
 // The master volume the settings file holds; -1 when it holds none.
 double StoredVolume(const std::string& settings)
@@ -62,11 +64,12 @@ TEST(EntryFirstClick, TheClickThatBringsTheWindowBackActsOnceAndAPressCutByAnoth
     Window window = 0;
     ASSERT_TRUE(WaitFor([&] { return (window = WindowOf(display, game.Pid(), "Duskvane")) != 0; }, Patience));
     VirtualScreen::WindowArea area;
-    ASSERT_TRUE(WaitFor([&] { return screen.FocusedWindow(area) && area.id == window; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return screen.FocusedWindow(area) && area.id == window; }, Patience));
     const ShownPixel plus = WhereShown(area, PlusX, PlusY);
-    const std::vector<std::uint32_t> menu = screen.Capture();
+    std::vector<std::uint32_t> menu;
+    ASSERT_TRUE(WaitForStillPicture(screen, menu, Patience)) << "the main menu never stood still";
     ClickAt(screen, WhereShown(area, SettingsX, SettingsY));
-    ASSERT_TRUE(WaitFor([&] { return screen.Capture() != menu; }, 10s)) << "no settings page";
+    ASSERT_TRUE(WaitForNewPage(screen, menu, NewPageShare, Patience)) << "no settings page";
 
     // Another program's window takes the focus (clear of the plus).
     const std::unique_ptr<ChildProcess> other =
@@ -80,8 +83,8 @@ TEST(EntryFirstClick, TheClickThatBringsTheWindowBackActsOnceAndAPressCutByAnoth
 
     // One click on the plus, which brings the game's window back to the front: one step.
     ClickAt(screen, plus);
-    EXPECT_TRUE(WaitFor([&] { return Near(StoredVolume(game.Settings()), 0.55); }, 10s)) << game.Settings();
-    EXPECT_TRUE(WaitFor([&] { return FocusedWindow(display) == window; }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return Near(StoredVolume(game.Settings()), 0.55); }, Patience)) << game.Settings();
+    EXPECT_TRUE(WaitFor([&] { return FocusedWindow(display) == window; }, Patience));
     std::this_thread::sleep_for(2s);
     EXPECT_TRUE(Near(StoredVolume(game.Settings()), 0.55)) << game.Settings();
 

@@ -86,6 +86,55 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds p
     return true;
 }
 
+bool WaitForStillPicture(const VirtualScreen& screen, std::vector<std::uint32_t>& picture,
+                         std::chrono::milliseconds patience)
+{
+    std::vector<std::uint32_t> last;
+    int same = 0;
+    return WaitFor(
+        [&] {
+            picture = screen.Capture();
+            same = picture == last ? same + 1 : 0;
+            last = picture;
+            return same >= 2;
+        },
+        patience);
+}
+
+double ChangedShare(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after)
+{
+    if (before.size() != after.size() || after.empty())
+        return 1.0;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i)
+    {
+        int largest = 0;
+        for (int shift : {0, 8, 16})
+        {
+            const int a = static_cast<int>((before[i] >> shift) & 0xFF);
+            const int b = static_cast<int>((after[i] >> shift) & 0xFF);
+            largest = std::max(largest, std::abs(a - b));
+        }
+        changed += largest > 24 ? 1 : 0;
+    }
+    return static_cast<double>(changed) / static_cast<double>(after.size());
+}
+
+bool WaitForNewPage(const VirtualScreen& screen, const std::vector<std::uint32_t>& before, double share,
+                    std::chrono::milliseconds patience)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + patience;
+    std::vector<std::uint32_t> picture;
+    while (Clock::now() < deadline)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (WaitForStillPicture(screen, picture, left) && ChangedShare(before, picture) >= share)
+            return true;
+    }
+    return false;
+}
+
 std::string WithSetting(std::string settings, const std::string& key, const std::string& value)
 {
     const std::size_t at = settings.find("\"" + key + "\": ");

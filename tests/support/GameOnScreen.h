@@ -3,11 +3,13 @@
 #include "support/VirtualScreen.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // The settings of a first run: full screen at the reference size, starting with the logo (whose
 // main menu opens without doors), muted, with the game's own paths.
@@ -60,6 +62,18 @@ private:
 
 // Checks the condition every tenth of a second until it holds (true) or the time is up (false).
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience);
+
+// Waits until the screen stands still (three looks a tenth of a second apart show the same
+// picture), and gives that picture; false when it never did within the patience.
+bool WaitForStillPicture(const VirtualScreen& screen, std::vector<std::uint32_t>& picture,
+                         std::chrono::milliseconds patience);
+// The share of pixels that differ clearly between two pictures of the screen (1 when their sizes
+// differ).
+double ChangedShare(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after);
+// Waits until the screen stands still on a picture that differs from `before` in at least that
+// share of its pixels: a new page rather than a button's hover look or a door still moving.
+bool WaitForNewPage(const VirtualScreen& screen, const std::vector<std::uint32_t>& before, double share,
+                    std::chrono::milliseconds patience);
 
 // The settings text with the value of the key (which it holds) replaced.
 std::string WithSetting(std::string settings, const std::string& key, const std::string& value);
