@@ -52,8 +52,8 @@ public:
     // order), the first scene's lights and walls, the framebuffer size and the key states
     // (every polled code at 0).
     void StartUp();
-    // Once per frame after the frame clock: focus, every system, hot reload, pause commands,
-    // destruction, the requested scene swap, and F11.
+    // Once per frame after the frame clock: the window's events, the focus they leave, every
+    // system, hot reload, pause commands, destruction, the requested scene swap, and F11.
     void Update();
     // Reads the framebuffer's size through the platform and fits this frame's picture into it
     // (Screen, WindowWidth, WindowHeight): filling it in a level, the 16:9 reference picture with

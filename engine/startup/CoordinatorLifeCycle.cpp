@@ -119,6 +119,9 @@ void Coordinator::MeasureScreen()
 
 void Coordinator::Update()
 {
+    // The window's events first, and the focus as they leave it: the click that brings the window
+    // to the front arrives in the same poll as the focus, and counts in this frame.
+    CurrentPlatform().PollEvents();
     HandleFocus();
     MeasureScreen();
     SystemManager.UpdateSystems(*this, PeformanceOutput);

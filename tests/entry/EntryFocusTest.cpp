@@ -37,14 +37,6 @@ namespace
 constexpr int ScreenWidth = SmallScreenWidth;
 constexpr int ScreenHeight = SmallScreenHeight;
 
-std::string WithSetting(std::string settings, const std::string& key, const std::string& value)
-{
-    const std::size_t at = settings.find("\"" + key + "\": ");
-    const std::size_t from = at + key.size() + 4;
-    settings.replace(from, settings.find_first_of(",\n}", from) - from, value);
-    return settings;
-}
-
 int CountOf(const std::string& text, const std::string& part)
 {
     int count = 0;
@@ -156,22 +148,6 @@ private:
     int watch = -1;
     int count = 0;
 };
-
-// The game's window once it has the focus (past the logo into the main menu).
-bool IntoTheMainMenu(VirtualScreen& screen, GameOnScreen& game)
-{
-    if (!WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience) || !game.Running())
-        return false;
-    // The logo ignores the first tenth of a second; a key held a moment passes it. The main menu
-    // opens its doors in about a second and a half.
-    const auto menuOpen = std::chrono::steady_clock::now() + 4s;
-    while (std::chrono::steady_clock::now() < menuOpen && game.Running())
-    {
-        screen.Tap(XK_space);
-        std::this_thread::sleep_for(300ms);
-    }
-    return game.Running();
-}
 
 void ClickReference(VirtualScreen& screen, float x, float y)
 {

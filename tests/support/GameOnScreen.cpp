@@ -1,5 +1,6 @@
 #include "support/GameOnScreen.h"
 
+#include "support/GamePatience.h"
 #include "support/GeneratedAssets.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
+// Xlib's macros come after every other header.
+#include <X11/keysym.h>
 
 namespace fs = std::filesystem;
 
@@ -83,10 +86,100 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds p
     return true;
 }
 
+bool WaitForStillPicture(const VirtualScreen& screen, std::vector<std::uint32_t>& picture,
+                         std::chrono::milliseconds patience)
+{
+    std::vector<std::uint32_t> last;
+    int same = 0;
+    return WaitFor(
+        [&] {
+            picture = screen.Capture();
+            same = picture == last ? same + 1 : 0;
+            last = picture;
+            return same >= 2;
+        },
+        patience);
+}
+
+double ChangedShare(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after)
+{
+    if (before.size() != after.size() || after.empty())
+        return 1.0;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i)
+    {
+        int largest = 0;
+        for (int shift : {0, 8, 16})
+        {
+            const int a = static_cast<int>((before[i] >> shift) & 0xFF);
+            const int b = static_cast<int>((after[i] >> shift) & 0xFF);
+            largest = std::max(largest, std::abs(a - b));
+        }
+        changed += largest > 24 ? 1 : 0;
+    }
+    return static_cast<double>(changed) / static_cast<double>(after.size());
+}
+
+bool WaitForNewPage(const VirtualScreen& screen, const std::vector<std::uint32_t>& before, double share,
+                    std::chrono::milliseconds patience)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + patience;
+    std::vector<std::uint32_t> picture;
+    while (Clock::now() < deadline)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (WaitForStillPicture(screen, picture, left) && ChangedShare(before, picture) >= share)
+            return true;
+    }
+    return false;
+}
+
+std::string WithSetting(std::string settings, const std::string& key, const std::string& value)
+{
+    const std::size_t at = settings.find("\"" + key + "\": ");
+    const std::size_t from = at + key.size() + 4;
+    settings.replace(from, settings.find_first_of(",\n}", from) - from, value);
+    return settings;
+}
+
+bool IntoTheMainMenu(VirtualScreen& screen, GameOnScreen& game)
+{
+    if (!WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience) || !game.Running())
+        return false;
+    // The logo ignores the first tenth of a second; a key held a moment passes it. The main menu
+    // opens its doors in about a second and a half.
+    const auto menuOpen = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < menuOpen && game.Running())
+    {
+        screen.Tap(XK_space);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    return game.Running();
+}
+
+// The reference picture fitted into an area of the screen, centred.
+static ShownPixel WhereShownIn(int x, int y, int width, int height, float referenceX, float referenceY)
+{
+    const double scale = std::min(width / 1920.0, height / 1080.0);
+    const double left = x + (width - 1920.0 * scale) * 0.5;
+    const double top = y + (height - 1080.0 * scale) * 0.5;
+    return {static_cast<int>(left + referenceX * scale), static_cast<int>(top + (1080.0 - referenceY) * scale)};
+}
+
 ShownPixel WhereShown(const VirtualScreen& screen, float referenceX, float referenceY)
 {
-    const double scale = std::min(screen.width / 1920.0, screen.height / 1080.0);
-    const double left = (screen.width - 1920.0 * scale) * 0.5;
-    const double top = (screen.height - 1080.0 * scale) * 0.5;
-    return {static_cast<int>(left + referenceX * scale), static_cast<int>(top + (1080.0 - referenceY) * scale)};
+    return WhereShownIn(0, 0, screen.width, screen.height, referenceX, referenceY);
+}
+
+ShownPixel WhereShown(const VirtualScreen::WindowArea& window, float referenceX, float referenceY)
+{
+    return WhereShownIn(window.x, window.y, window.width, window.height, referenceX, referenceY);
+}
+
+void ClickAt(VirtualScreen& screen, ShownPixel pixel)
+{
+    screen.MovePointer(pixel.x, pixel.y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    screen.Click(pixel.x, pixel.y);
 }

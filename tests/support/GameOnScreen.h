@@ -3,11 +3,13 @@
 #include "support/VirtualScreen.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // The settings of a first run: full screen at the reference size, starting with the logo (whose
 // main menu opens without doors), muted, with the game's own paths.
@@ -61,6 +63,25 @@ private:
 // Checks the condition every tenth of a second until it holds (true) or the time is up (false).
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience);
 
+// Waits until the screen stands still (three looks a tenth of a second apart show the same
+// picture), and gives that picture; false when it never did within the patience.
+bool WaitForStillPicture(const VirtualScreen& screen, std::vector<std::uint32_t>& picture,
+                         std::chrono::milliseconds patience);
+// The share of pixels that differ clearly between two pictures of the screen (1 when their sizes
+// differ).
+double ChangedShare(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after);
+// Waits until the screen stands still on a picture that differs from `before` in at least that
+// share of its pixels: a new page rather than a button's hover look or a door still moving.
+bool WaitForNewPage(const VirtualScreen& screen, const std::vector<std::uint32_t>& before, double share,
+                    std::chrono::milliseconds patience);
+
+// The settings text with the value of the key (which it holds) replaced.
+std::string WithSetting(std::string settings, const std::string& key, const std::string& value);
+
+// Once the game's window has the focus, past the logo into the main menu (its doors open); false
+// when the game ended or never showed a window.
+bool IntoTheMainMenu(VirtualScreen& screen, GameOnScreen& game);
+
 // Where a pixel of the 1920 by 1080 reference picture (y up) shows on a screen of this size, in
 // screen pixels (y down): the picture scaled to fit, centred, as the menus show it.
 struct ShownPixel
@@ -69,3 +90,7 @@ struct ShownPixel
     int y;
 };
 ShownPixel WhereShown(const VirtualScreen& screen, float referenceX, float referenceY);
+// The same in a window's client area (a window that does not cover the screen).
+ShownPixel WhereShown(const VirtualScreen::WindowArea& window, float referenceX, float referenceY);
+// A left click there, with the pointer brought over it a moment before (the game's hover).
+void ClickAt(VirtualScreen& screen, ShownPixel pixel);

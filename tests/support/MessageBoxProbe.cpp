@@ -101,6 +101,25 @@ std::vector<Window> TopLevelWindows(Display* display)
     return windows;
 }
 
+// The top-level windows and, where a window manager frames them, the windows inside the frames.
+static std::vector<Window> TopLevelAndFramedWindows(Display* display)
+{
+    std::vector<Window> windows;
+    for (Window top : TopLevelWindows(display))
+    {
+        windows.push_back(top);
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, top, &root, &parent, &children, &count) != 0 && children != nullptr)
+            windows.insert(windows.end(), children, children + count);
+        if (children != nullptr)
+            XFree(children);
+    }
+    return windows;
+}
+
 bool IsMapped(Display* display, Window window)
 {
     XWindowAttributes attributes{};
@@ -127,6 +146,55 @@ pid_t ProcessOf(Display* display, Window window)
     return pid;
 }
 
+Window MappedWindowNamed(Display* display, const std::string& title)
+{
+    for (Window window : TopLevelAndFramedWindows(display))
+        if (IsMapped(display, window) && NameOf(display, window) == title)
+            return window;
+    return 0;
+}
+
+Window WindowOf(Display* display, pid_t process, const std::string& title)
+{
+    for (Window window : TopLevelAndFramedWindows(display))
+        if (ProcessOf(display, window) == process && NameOf(display, window) == title)
+            return window;
+    return 0;
+}
+
+std::vector<std::string> WindowStates(Display* display, Window window)
+{
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> names;
+    if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &items, &after, &data) ==
+            Success &&
+        data != nullptr)
+    {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < items; ++i)
+            if (char* name = XGetAtomName(display, atoms[i]))
+            {
+                names.emplace_back(name);
+                XFree(name);
+            }
+        XFree(data);
+    }
+    return names;
+}
+
+Window FocusedWindow(Display* display)
+{
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    return focus;
+}
+
 pid_t ParentOf(pid_t process)
 {
     if (process <= 0)
@@ -149,7 +217,7 @@ std::vector<ShownMessageBox> MessageBoxesShown(Display* display, pid_t owner)
 {
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     std::vector<ShownMessageBox> boxes;
-    for (Window window : TopLevelWindows(display))
+    for (Window window : TopLevelAndFramedWindows(display))
     {
         // The game's boxes publish their text; where the box program could not letter its own
         // box, SDL's plain one stands in, known by its caption.

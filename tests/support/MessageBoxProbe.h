@@ -43,11 +43,23 @@ bool IsMapped(Display* display, Window window);
 // The process that says it owns the window (_NET_WM_PID); 0 when none does.
 pid_t ProcessOf(Display* display, Window window);
 
+// The mapped window with that title, at the top level or inside a window manager's frame; 0 when
+// none is.
+Window MappedWindowNamed(Display* display, const std::string& title);
+// The window of that process (_NET_WM_PID) and title, at the top level or inside a window
+// manager's frame, mapped or not; 0 when there is none.
+Window WindowOf(Display* display, pid_t process, const std::string& title);
+// The names of the window's _NET_WM_STATE atoms ("_NET_WM_STATE_FULLSCREEN" and the like).
+std::vector<std::string> WindowStates(Display* display, Window window);
+// The window that has the input focus (None, or PointerRoot, when no window has it).
+Window FocusedWindow(Display* display);
+
 // The parent of a process; 0 when it cannot be read (the process is gone).
 pid_t ParentOf(pid_t process);
 
-// Every message box that the owner process started and that is shown now, in the order the
-// server stacks them (other programs may show boxes on the same display).
+// Every message box that the owner process started and that is shown now (in a window manager's
+// frame or not), in the order the server stacks them (other programs may show boxes on the same
+// display).
 std::vector<ShownMessageBox> MessageBoxesShown(Display* display, pid_t owner);
 
 // A user's ways of closing a box: the window's close request, a key, a click on OK.

@@ -25,6 +25,11 @@ double ScriptedPlatform::Now()
 
 void ScriptedPlatform::PollEvents()
 {
+    if (focusAtNextPoll)
+    {
+        SetFocused(*focusAtNextPoll);
+        focusAtNextPoll.reset();
+    }
     for (double yOffset : pendingScrolls)
         OnScroll(nullptr, 0.0, yOffset);
     pendingScrolls.clear();

@@ -3,6 +3,7 @@
 #include "engine/platform/native/Platform.h"
 
 #include <bitset>
+#include <optional>
 
 #include <string>
 #include <utility>
@@ -58,6 +59,10 @@ public:
     void SetCursorAvailable(bool available) { cursorAvailable = available; }
     // Coming to the front drops the presses scripted since the last poll, as the game window does.
     void SetFocused(bool focused);
+    // The focus changes as the next poll reads the window's events, as it does when a click
+    // brings the window to the front: script that click as a button held down (a press latched
+    // before the focus comes is dropped with it).
+    void FocusWithNextPoll(bool focused) { focusAtNextPoll = focused; }
     // The framebuffer the game is told it draws into (as a resized window would report it).
     void SetFramebufferSize(int width, int height)
     {
@@ -94,6 +99,7 @@ private:
     ClientPoint cursor;
     bool cursorAvailable = true;
     bool windowFocused = true;
+    std::optional<bool> focusAtNextPoll;
     int framebufferWidth = 0;
     int framebufferHeight = 0;
     std::vector<double> pendingScrolls;

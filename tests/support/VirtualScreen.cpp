@@ -168,6 +168,26 @@ bool VirtualScreen::StartWindowManager()
     return false;
 }
 
+std::unique_ptr<ChildProcess> VirtualScreen::StartProgram(std::vector<std::string> arguments) const
+{
+    const std::string display = name;
+    return std::make_unique<ChildProcess>([arguments, display]() mutable {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        setenv("DISPLAY", display.c_str(), 1);
+        execvp(argv[0], argv.data());
+        return 127;
+    });
+}
+
+bool VirtualScreen::RunTool(std::vector<std::string> arguments) const
+{
+    const std::unique_ptr<ChildProcess> tool = StartProgram(std::move(arguments));
+    return tool->Wait(30s) && tool->ExitedWith(0);
+}
+
 bool VirtualScreen::FocusedWindow(WindowArea& area) const
 {
     Display* display = input->Display();

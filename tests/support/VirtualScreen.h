@@ -39,6 +39,11 @@ public:
     // Starts openbox on this screen and waits until it manages windows; false (Problem() says
     // why) when it is not installed or did not start. It ends with the screen.
     bool StartWindowManager();
+    // Starts a program on this screen (arguments[0] found on the PATH); it ends with the object.
+    std::unique_ptr<ChildProcess> StartProgram(std::vector<std::string> arguments) const;
+    // Runs a tool on this screen (xdotool, say) to its end; whether it ended with code 0 within
+    // half a minute.
+    bool RunTool(std::vector<std::string> arguments) const;
     // The focused window's client area in screen pixels, and the window manager's frame around it
     // (left, right, top, bottom, as the window manager lists them; zero without one). False when
     // no window has the focus.

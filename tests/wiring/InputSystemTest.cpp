@@ -196,6 +196,27 @@ TEST_F(InputTest, ABoxOrTheFocusLostDropsEveryPressAndHoldUntilANewPress)
     }
 }
 
+// The click that brings the window back to the front arrives with the focus, in one poll: it is
+// a press like any other, read once.
+TEST_F(InputTest, TheClickThatBringsTheWindowToTheFrontIsOnePress)
+{
+    game.RunFrames(1);
+    game.platform.SetFocused(false);
+    game.RunFrames(3);
+    game.platform.FocusWithNextPoll(true);
+    game.platform.SetKeyDown(LeftButton, true);
+    std::vector<int> answers;
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        if (frame == 3)
+            game.platform.SetKeyDown(LeftButton, false);
+        game.RunFrames(1);
+        answers.push_back(game.KeyState(LeftButton));
+    }
+    EXPECT_EQ(answers, (std::vector<int>{1, 2, 2, 4, 0, 0}));
+    EXPECT_FALSE(coordinator.Unfocused);
+}
+
 TEST_F(InputTest, CursorPointsAreYUpAndTheWorldPointIsTruncatedTowardZero)
 {
     coordinator.AspectRatio = 1920.0f / 1080.0f;

@@ -1,10 +1,10 @@
 // duskvane-message-box CAPTION MESSAGE: shows one error box and ends when it is closed. The game
 // starts it for each box (see MessageBox.h for why a process of its own).
 #include "engine/platform/native/MessageBox.h"
+#include "engine/platform/native/MessageBoxFallback.h"
 #include "engine/platform/native/MessageBoxLettering.h"
 #include "engine/platform/native/MessageBoxWindow.h"
 
-#include <SDL2/SDL.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         return 1;
     MessageBoxLettering lettering(FontFile(), LetteringHeight);
     if (!lettering.Ready())
-        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, argv[1], argv[2], nullptr) == 0 ? 0 : 1;
+        return ShowFallbackBox(argv[1], argv[2]) ? 0 : 1;
     MessageBoxWindow box(argv[1], argv[2], lettering);
     return box.Run() ? 0 : 1;
 }

@@ -24,6 +24,11 @@ void GlfwPlatform::PollEvents()
         glfwPollEvents();
     // Without a window every key reads up.
     TakeSnapshot();
+    // A click in the window where no window has the focus (the one that had it closed, and no
+    // window manager hands it on) brings the window to the front, as a window manager would. The
+    // click itself was taken above, so it counts.
+    if (mouseButtons.pressed.any() && !IsWindowFocused() && FocusIsNowhere())
+        TakeFocusBack();
     RaisePendingGlfwError();
 }
 
@@ -99,8 +104,7 @@ bool GlfwPlatform::IsWindowFocused()
 void GlfwPlatform::ShowBox(const std::string& caption, const std::string& message)
 {
     ::ShowMessageBox(caption, message);
-    if (!IsWindowFocused() && FocusIsNowhere())
-        TakeFocusBack();
+    TakeFocusBack();
 }
 
 void GlfwPlatform::HideConsoleWindow()

@@ -15,7 +15,8 @@ class GlfwPlatform : public Platform
 public:
     double Now() override;
     // Pumps GLFW's events, takes the snapshot of keys and buttons, and raises any GLFW error the
-    // events reported.
+    // events reported. A mouse press in the window while no window has the focus (a bare X server
+    // whose focused window closed) takes the focus for the window (TakeFocusBack).
     void PollEvents() override;
     bool IsKeyDown(int virtualKey) override;
     bool KeyPressLatched(int virtualKey) override;
@@ -31,8 +32,8 @@ public:
     static constexpr int MouseButtonCount = 8;
 
 protected:
-    // The native box; once it is closed, the game window takes the focus back where nothing else
-    // has it (a bare X server gives it to nobody).
+    // The native box; once it is closed, the game window comes back to the front as it was
+    // (TakeFocusBack), with or without a window manager.
     void ShowBox(const std::string& caption, const std::string& message) override;
 
 private:

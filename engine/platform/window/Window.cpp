@@ -22,8 +22,9 @@
 // full-screen one), and the game ignores input while it is not in front. On a bare X server the
 // focus first follows the pointer, so taking it for good sends the window a focus-out before the
 // focus-in; a full-screen window would answer that with an iconify, which only a window manager
-// can do. That exchange is therefore handled here with auto-iconify held off. The request may be
-// refused (some platforms forbid it); that is no reason to stop.
+// can do. That exchange is therefore handled here with auto-iconify held off. Where a window
+// manager runs, it hands the focus over a moment later. A refusal is left for
+// RaisePendingGlfwError.
 static void RequestFocus(GLFWwindow* window)
 {
     if (glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE)
@@ -35,7 +36,6 @@ static void RequestFocus(GLFWwindow* window)
     glfwGetWindowAttrib(window, GLFW_FOCUSED);
     glfwPollEvents();
     glfwSetWindowAttrib(window, GLFW_AUTO_ICONIFY, autoIconify);
-    WindowState::pendingGlfwError.clear();
 }
 
 static DesktopArea MonitorArea(GLFWmonitor* monitor)
@@ -235,7 +235,9 @@ bool CreateWindowContext(WindowSettings& settings, std::string title)
             knownFrame = frame;
         PlaceWindowed(window, settings, knownFrame);
     }
+    // The request may be refused at start (some platforms forbid it); that is no reason to stop.
     RequestFocus(window);
+    WindowState::pendingGlfwError.clear();
 
     const GLenum glewStatus = glewInit();
     if (glewStatus != GLEW_OK)
@@ -313,8 +315,21 @@ void DestroyWindowContext()
 
 void TakeFocusBack()
 {
-    if (WindowState::window != nullptr)
-        RequestFocus(WindowState::window);
+    GLFWwindow* window = WindowState::window;
+    // A window about to close stays as it is.
+    if (window == nullptr || WindowState::closeRequested || glfwWindowShouldClose(window) == GLFW_TRUE)
+        return;
+    // What the window was told while the box had the focus is read with auto-iconify held off: a
+    // full-screen window would answer the focus the box took by iconifying itself, after the box
+    // has gone and with nobody to bring it back.
+    const int autoIconify = glfwGetWindowAttrib(window, GLFW_AUTO_ICONIFY);
+    glfwSetWindowAttrib(window, GLFW_AUTO_ICONIFY, GLFW_FALSE);
+    glfwPollEvents();
+    glfwSetWindowAttrib(window, GLFW_AUTO_ICONIFY, autoIconify);
+    // Iconified all the same (by a window manager): shown again as it was, full screen or not.
+    if (glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE)
+        glfwRestoreWindow(window);
+    RequestFocus(window);
 }
 
 // What the window system refuses while the window stays as it was: an iconify or a mode change

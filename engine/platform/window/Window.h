@@ -29,8 +29,11 @@ void RequestWindowClose();
 // Terminates GLFW, when it was initialised; the window goes with it.
 void DestroyWindowContext();
 
-// Gives the game window the input focus where it lacks it (a box the game showed has closed and
-// nothing else hands the focus out, as on a bare X server).
+// Brings the game window back to the front after a box of the game's own (or a click in it
+// where no window has the focus): the events that came meanwhile are read without iconifying a
+// full-screen window, an iconified window is restored as it was (full screen or not), and the
+// window asks for the input focus where it lacks it. A window about to close is left alone. A
+// GLFW refusal is left for RaisePendingGlfwError.
 void TakeFocusBack();
 
 // Raises the GLFW error recorded by GlfwErrorCallback, if any, as an assert; once the window and

@@ -60,13 +60,15 @@ bool CameraControlsAllowed(const Coordinator& coordinator)
 
 void sInputSystem::Update(Coordinator& coordinator)
 {
-    Platform& platform = CurrentPlatform();
-    platform.PollEvents();
+    const Platform& platform = CurrentPlatform();
     if (coordinator.Unfocused || coordinator.KeyStatesDrops != platform.PressDrops())
         DropKeyStates(coordinator);
+    // Behind another window every key stays dropped, but one seen up is ready again: the click
+    // that brings the window back to the front is a press like any other, while a key held
+    // through the focus change must still be let go first.
+    UpdateKeyStates(coordinator);
     if (coordinator.Unfocused)
         return;
-    UpdateKeyStates(coordinator);
     UpdateCursorPosition(coordinator);
     if (CameraControlsAllowed(coordinator))
         RunCameraControls(coordinator);

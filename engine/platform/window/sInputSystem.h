@@ -6,10 +6,11 @@
 
 class Transform;
 
-// The first system of every frame: pumps the window's events, turns the polled keys into key
-// states (read through Coordinator::GetKeyState), places the world and screen cursor points and
-// the cursor entity, and runs the player's camera controls in a level (wheel zoom, middle-button
-// drag, edge panning), then keeps the view inside the camera bounds. It owns no entities.
+// The first system of every frame: turns the keys polled with the frame's window events
+// (Coordinator::Update pumps them) into key states (read through Coordinator::GetKeyState),
+// places the world and screen cursor points and the cursor entity, and runs the player's camera
+// controls in a level (wheel zoom, middle-button drag, edge panning), then keeps the view inside
+// the camera bounds. It owns no entities.
 // The drag moves the view one world unit per pixel of a 1080-line picture, whatever the window's
 // size; the edge pans only while the pointer is over the window (the pointer is never held in).
 //
@@ -24,8 +25,9 @@ public:
 
     // A drop of the presses (a box was shown, the window lost the focus: Platform::DropPresses)
     // sets every key state to 0 and the pointer word to 1, so that nothing pressed or held
-    // before it acts again. While the game window is not in front the keys stay dropped and
-    // nothing else but the events changes.
+    // before it acts again. While the game window is not in front the keys stay dropped, but a
+    // key seen up there reads 1 (up), so that a press arriving with the focus (the click that
+    // brings the window to the front) counts; nothing else changes.
     void Update(Coordinator& coordinator) override;
 
     // Places both cursor points (y up) and the cursor entity. Nothing changes when the cursor

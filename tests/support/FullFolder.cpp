@@ -1,0 +1,70 @@
+#include "support/FullFolder.h"
+
+#include "support/GeneratedAssets.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+bool OwnMountNamespace(std::string& problem)
+{
+    if (geteuid() == 0)
+    {
+        if (unshare(CLONE_NEWNS) != 0)
+        {
+            problem = std::string("unshare: ") + std::strerror(errno);
+            return false;
+        }
+    }
+    else
+    {
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        {
+            problem = std::string("unshare of a user namespace: ") + std::strerror(errno);
+            return false;
+        }
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    {
+        problem = std::string("making the mounts private: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+FullFolder::FullFolder(const fs::path& folder, const fs::path& keep) : folder(folder)
+{
+    const std::string kept = ReadWholeFile(keep);
+    mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0;
+    if (!mounted)
+        return;
+    std::ofstream(keep, std::ios::binary) << kept;
+    const int file = open(Filler().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string block(4096, 'x');
+    while (write(file, block.data(), block.size()) > 0)
+    {
+    }
+    close(file);
+}
+
+FullFolder::~FullFolder()
+{
+    if (mounted)
+        umount2(folder.c_str(), MNT_DETACH);
+}
+
+void FullFolder::Free()
+{
+    fs::remove(Filler());
+}

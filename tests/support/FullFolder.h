@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+// A settings folder with no space left, for tests of saves that fail as on a full disk.
+
+// Gives the calling thread a mount namespace of its own (as root; else inside a user namespace
+// of its own, as `unshare -Urm` does), so that its mounts are seen by it and the programs it
+// starts only. False, with the reason, when the kernel allows neither.
+bool OwnMountNamespace(std::string& problem);
+
+// A small tmpfs over the folder for as long as the object lives, holding the file given and a
+// filler that takes every block left.
+class FullFolder
+{
+public:
+    FullFolder(const std::filesystem::path& folder, const std::filesystem::path& keep);
+    ~FullFolder();
+    FullFolder(const FullFolder&) = delete;
+    FullFolder& operator=(const FullFolder&) = delete;
+
+    bool Mounted() const { return mounted; }
+    // Space comes back.
+    void Free();
+
+private:
+    std::filesystem::path Filler() const { return folder / "filler"; }
+    std::filesystem::path folder;
+    bool mounted = false;
+};
