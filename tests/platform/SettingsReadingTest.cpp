@@ -20,9 +20,9 @@ std::string Inserted(const std::string& line)
     return text.insert(2, "    " + line + ",\n");
 }
 
-// The text a game that read PlayedText writes back (the mute is only written once the sound
-// system took it over).
-const std::string Played = PlayedWith("Mute", "false");
+// The text a game that read PlayedText writes back: all of it, the stored mute too, before the
+// sound system has taken the mute over (a game that ends while it loads).
+const std::string Played = PlayedText;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -122,7 +122,7 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
         // Both kinds in one box: the copy, which only the damage needs, named last.
         {"a missing prefab file beside damage", With(PlayedWith("Mute", "1"), "PrefabJSON", "\"Resources/Gone_Prefab.json\""),
          {1280, 720}, "Resources/Level_Farmhouse.json", "Resources/Prefab.json",
-         With(Played, "PrefabJSON", "\"Resources/Gone_Prefab.json\""), true,
+         With(With(Played, "Mute", "false"), "PrefabJSON", "\"Resources/Gone_Prefab.json\""), true,
          {holds, "\"Mute\" is not true or false: reads as its default.", "It also names files that do not exist:",
           gonePrefab, kept},
          gonePrefab},

@@ -319,7 +319,12 @@ TEST(CoordinatorStartUp, ACloseRequestWhileLoadingEndsTheStartEarlyAndWritesTheS
     // The scene is damaged: reaching it would be the JSON error, so a clean start shows that
     // loading stopped before it. The leading line end shows the file was written anew.
     const std::string scene = TestGame::Fixture("scenes/DamagedScene.json");
-    std::ofstream(settings) << "\n" + TestGame::SettingsFor(scene);
+    // The stored mute is applied only once the first scene has started: a start that ends before
+    // still keeps it, beside the stored volume.
+    std::string text = TestGame::SettingsFor(scene);
+    text.replace(text.find("\"Mute\": false"), 13, "\"Mute\": true");
+    text.replace(text.find("\"All Vol\": 1.0"), 14, "\"All Vol\": 0.5");
+    std::ofstream(settings) << "\n" + text;
 
     Coordinator coordinator;
     coordinator.UseGame(std::make_unique<GameServices>());
@@ -335,6 +340,8 @@ TEST(CoordinatorStartUp, ACloseRequestWhileLoadingEndsTheStartEarlyAndWritesTheS
     after << in.rdbuf();
     EXPECT_EQ(after.str().front(), '{');
     EXPECT_THAT(after.str(), HasSubstr("\"StartingLevel\": \"" + scene + "\""));
+    EXPECT_THAT(after.str(), HasSubstr("\"Mute\": true"));
+    EXPECT_THAT(after.str(), HasSubstr("\"All Vol\": 0.5"));
 
     std::filesystem::remove_all(folder);
     ResetPrefabCache();

@@ -26,13 +26,15 @@ std::string SettingsText(Coordinator& coordinator)
     // Losing the focus is not the user's choice: such a mute is saved as the state before it.
     const bool mutedByFocusOnly =
         coordinator.FocusMuted && coordinator.FocusMuteSilenced && sound.Muted && !sound.MutedByUser;
-    const bool mute = sound.Muted && !mutedByFocusOnly;
+    // A stored mute the sound system has not applied yet (the game closed while it loaded) is
+    // still the player's, beside the stored volume the master holds until then.
+    const bool mute = (sound.Muted && !mutedByFocusOnly) || sound.StartMuted;
     // A mute is kept beside the volume it silenced, so the next start unmutes to the player's
     // volume and not to silence or the first-run default.
     float master = sound.MasterVolume;
     if (mutedByFocusOnly)
         master = coordinator.MasterVolumeBeforeFocusMute;
-    else if (mute)
+    else if (sound.Muted)
         master = sound.SavedMasterVolume;
 
     rapidjson::StringBuffer buffer;

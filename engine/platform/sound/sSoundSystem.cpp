@@ -31,8 +31,10 @@ void SetGroupVolume(AudioGroup* group, float volume)
 
 void sSoundSystem::Init(Coordinator&)
 {
+    // The stored mute, applied once: from here on Muted holds it (SettingsText).
     if (StartMuted)
         Mute(true);
+    StartMuted = false;
     SetGroupVolume(sfxGroup, MasterVolume * EffectsVolume);
     SetGroupVolume(gameGroup, MasterVolume * MusicVolume);
     if (Muted)

@@ -80,6 +80,7 @@ public:
     std::vector<SoundChannelEntry> SfxTable;
     std::vector<SoundChannelEntry> BgmTable;
     bool MutedByUser = false;
+    // The settings file's mute, until Init applies it.
     bool StartMuted = false;
     bool VolumesRestored = false;
     // Wired by the owner of the loaded sounds; see SoundLookup.
