@@ -6,7 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$@"
+# Our own code builds without a warning: the suite makes each one an error.
+"$root/scripts/build.sh" -DDUSKVANE_WARNINGS_AS_ERRORS=ON "$@"
 cd "${BUILD_DIR:-$root/build}"
 export LIBGL_ALWAYS_SOFTWARE=1
 output="$(mktemp)"

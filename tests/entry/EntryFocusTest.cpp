@@ -2,6 +2,7 @@
 #include "support/GameOnScreen.h"
 #include "support/GamePatience.h"
 #include "support/GeneratedAssets.h"
+#include "support/MachineSkip.h"
 #include "support/SavedVariable.h"
 #include "support/VirtualScreen.h"
 
@@ -45,37 +46,24 @@ int CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
-// Gives the calling thread a mount namespace of its own (as root; else inside a user namespace
-// of its own, as `unshare -Urm` does), so that its mounts are seen by it and the programs it
-// starts only. False, with the reason, when neither is allowed.
-bool OwnMountNamespace(std::string& problem)
+// Gives the calling thread a mount namespace of its own as `unshare -m` does (which needs the
+// right to mount), else inside a user namespace of its own as `unshare -Urm` does. False, with
+// both refusals, when the kernel allows neither.
+bool OwnMountNamespace(std::string& refused)
 {
-    if (geteuid() == 0)
+    if (unshare(CLONE_NEWNS) == 0)
+        return true;
+    refused = std::string("unshare -m: ") + std::strerror(errno);
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
     {
-        if (unshare(CLONE_NEWNS) != 0)
-        {
-            problem = std::string("unshare: ") + std::strerror(errno);
-            return false;
-        }
-    }
-    else
-    {
-        const uid_t uid = geteuid();
-        const gid_t gid = getegid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        {
-            problem = std::string("unshare of a user namespace: ") + std::strerror(errno);
-            return false;
-        }
-        std::ofstream("/proc/self/setgroups") << "deny";
-        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
-    }
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    {
-        problem = std::string("making the mounts private: ") + std::strerror(errno);
+        refused += std::string("; unshare -Urm: ") + std::strerror(errno);
         return false;
     }
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
     return true;
 }
 
@@ -166,16 +154,15 @@ constexpr float PlusY = 763.0f;
 
 TEST(EntryFocus, OnAFullSettingsFolderEachClickOnAVolumePlusTriesOneSave)
 {
+    // The full folder is a small file system mounted where only this test and its game see it.
+    std::string refused;
+    if (!OwnMountNamespace(refused))
+        SKIP_FOR_MACHINE(MachineReason::NoMountNamespace, refused);
+    // Mounts made from here on stay in this namespace.
+    ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0)
+        << "making the mounts private: " << std::strerror(errno);
     VirtualScreen screen(ScreenWidth, ScreenHeight);
-    if (!screen.Ready() && !VirtualScreen::Required())
-        GTEST_SKIP() << screen.Problem();
     ASSERT_TRUE(screen.Ready()) << screen.Problem();
-    std::string problem;
-    if (!OwnMountNamespace(problem))
-    {
-        ASSERT_FALSE(VirtualScreen::Required()) << problem;
-        GTEST_SKIP() << problem;
-    }
     const SavedVariable displayName("DISPLAY");
     setenv("DISPLAY", screen.Name().c_str(), 1);
     DisplayConnection connection;
@@ -210,16 +197,18 @@ TEST(EntryFocus, OnAFullSettingsFolderEachClickOnAVolumePlusTriesOneSave)
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(MessageBoxesShown(display, game.Pid()).size(), 1u);
     ClickOk(display, boxes.front().window);
-    // Without a window manager nobody else hands the focus back: the game takes it.
+    // Without a window manager nobody else hands the focus back: the game takes it. The clicks
+    // below reach only a game that has it, so each check that waits on a click stops the test.
     ASSERT_TRUE(WaitFor([&] { return MessageBoxesShown(display, game.Pid()).empty(); }, Patience));
     VirtualScreen::WindowArea focused;
-    EXPECT_TRUE(WaitFor([&] { return screen.FocusedWindow(focused) && focused.width == ScreenWidth; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return screen.FocusedWindow(focused) && focused.width == ScreenWidth; }, 10s))
+        << "the game did not take the focus back after its box";
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(CountOf(game.Output(), "cannot be saved"), 1) << game.Output();
 
     // The second click: one more failed save, told on stderr only, not one a frame.
     ClickReference(screen, PlusX, PlusY);
-    EXPECT_TRUE(WaitFor([&] { return CountOf(game.Output(), "cannot be saved") >= 2; }, Patience)) << game.Output();
+    ASSERT_TRUE(WaitFor([&] { return CountOf(game.Output(), "cannot be saved") >= 2; }, Patience)) << game.Output();
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(CountOf(game.Output(), "cannot be saved"), 2) << game.Output();
     EXPECT_TRUE(MessageBoxesShown(display, game.Pid()).empty());
@@ -277,8 +266,6 @@ Window WindowNamed(Display* display, const std::string& title)
 TEST(EntryFocus, FullScreenPlaysOnWhenAnotherWindowTakesTheFocusAndComesBack)
 {
     VirtualScreen screen(ScreenWidth, ScreenHeight);
-    if (!screen.Ready() && !VirtualScreen::Required())
-        GTEST_SKIP() << screen.Problem();
     ASSERT_TRUE(screen.Ready()) << screen.Problem();
     const SavedVariable displayName("DISPLAY");
     setenv("DISPLAY", screen.Name().c_str(), 1);

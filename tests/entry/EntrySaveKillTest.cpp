@@ -74,7 +74,10 @@ bool KillWhenATemporaryFileAppears(GameOnScreen& game, const fs::path& folder)
             kill(game.Pid(), SIGKILL);
     }
     close(watch);
-    EXPECT_TRUE(WaitFor([&] { return !game.Running(); }, Patience));
+    // A game killed goes at once; one still running here has outlived its patience, and the
+    // caller stops.
+    if (caught)
+        WaitFor([&] { return !game.Running(); }, Patience);
     return caught;
 }
 
@@ -130,6 +133,7 @@ TEST(EntrySaveKills, AGameKilledWhileSavingLeavesReadableSettingsAndTheNextStart
 
             const pid_t dead = game.Pid();
             caught += KillWhenATemporaryFileAppears(game, target.parent_path()) ? 1 : 0;
+            ASSERT_FALSE(game.Running()) << "the game did not end; output:\n" << game.Output();
             rapidjson::Document read;
             const std::string text = ReadWhole(settings);
             EXPECT_EQ(Json::ParseText(text, read), "") << text;

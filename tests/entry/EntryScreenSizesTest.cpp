@@ -81,7 +81,8 @@ TEST_P(EntryOnScreen, TheMainMenuFillsTheScreenAndNewGameTakesAClickWhereItIsDra
         },
         Patience);
     ASSERT_TRUE(game.Running()) << game.Output();
-    EXPECT_TRUE(menuShown) << "lit from " << lit.left << "," << lit.top << " to " << lit.right << "," << lit.bottom;
+    // The clicks below would only wait out their own patience on a screen without the menu.
+    ASSERT_TRUE(menuShown) << "lit from " << lit.left << "," << lit.top << " to " << lit.right << "," << lit.bottom;
     // A frame or two more, so that the menu takes clicks.
     std::this_thread::sleep_for(2s);
 

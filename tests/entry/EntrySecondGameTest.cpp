@@ -126,7 +126,8 @@ TEST(Entry, ASecondGameOnTheSameSettingsSaysSoOnceAndWritesNothing)
         EXPECT_EQ(second.Output().find("OpenGL"), std::string::npos) << second.Output();
         EXPECT_EQ(ReadWholeFile(settings), before);
     }
-    EXPECT_TRUE(Close(first)) << first.Output();
+    // The games below start only once the first has ended.
+    ASSERT_TRUE(Close(first)) << first.Output();
     EXPECT_NE(ReadWholeFile(settings), before) << "the first game saved on its way out";
 
     // A game killed outright leaves no lock that blocks the next start.

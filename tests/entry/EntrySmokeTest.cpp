@@ -255,6 +255,32 @@ TEST(Entry, AWindowThatCannotBeCreatedEndsWithCodeOne)
     EXPECT_EQ(home.Settings(), settings);
 }
 
+// A reason GLFW gives while the window and its context are being made (here the X server refusing
+// the window) ends the start with an assert and its boxes, also where the same kind of refusal
+// after the start would only be told while play goes on.
+TEST(Entry, AnErrorWhileTheWindowIsMadeIsAnAssertThatEndsTheStart)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr);
+    const std::string settings = SettingsFor(TestGame::Fixture("scenes/MenuScene.json"));
+    Home home(settings);
+    GameProcess game({&home, nullptr, DUSKVANE_REFUSED_WINDOW_PRELOAD});
+    const std::vector<ShownMessageBox> boxes = DismissMessageBoxesUntilExit(display, game);
+    ASSERT_TRUE(game.Wait(1s)) << "the game did not end; output:\n" << game.Output();
+    ASSERT_TRUE(WIFEXITED(*game.status)) << "ended by signal " << WTERMSIG(*game.status);
+    EXPECT_NE(WEXITSTATUS(*game.status), 0);
+    const std::string output = game.Output();
+    const std::string reason = "GLFW error 65544: X11: Failed to create window";
+    EXPECT_NE(output.find("ASSERT ERROR: " + reason), std::string::npos) << output;
+    EXPECT_EQ(output.find("the game goes on"), std::string::npos) << output;
+    ASSERT_EQ(boxes.size(), 2u) << output;
+    EXPECT_EQ(boxes[0].caption, "ASSERT ERROR");
+    EXPECT_EQ(boxes[0].text.rfind(reason, 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes[1].caption, "ERROR");
+    EXPECT_EQ(home.Settings(), settings);
+}
+
 TEST(Entry, AnAssertAtStartUpEndsWithAFailureCode)
 {
     // No X server answers on this display, so GLFW cannot start: an assert, which reaches the

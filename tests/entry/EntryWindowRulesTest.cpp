@@ -13,11 +13,13 @@
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
-// The real program on a laptop's 1366 by 768 screen under a window manager (openbox), from a
+// The real program on a laptop's 1366 by 768 screen. Under a window manager (openbox), from a
 // first run's full screen: the stored window size outlives a full-screen run, F11 opens a window
-// whose frame lies wholly on the screen, and the size the player gives that window is kept.
+// whose frame lies wholly on the screen, and the size the player gives that window is kept. On a
+// bare X server: a stored size below the smallest window is kept as it was.
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -110,4 +112,34 @@ TEST(EntryWindowRules, AFullScreenRunKeepsTheStoredSizeF11OpensAWindowInsideTheW
         EXPECT_TRUE(Holds(after, "\"wHeight\": 650,")) << after;
         EXPECT_TRUE(Holds(after, "\"EnableFullScreen\": false")) << after;
     }
+}
+
+// A stored window smaller than the smallest the game opens (800 by 600, kept from an older version
+// or written by hand) opens at 1024 by 600 on a bare X server, and the file keeps 800 by 600 when
+// the game ends: only the player resizing the window changes the stored size.
+TEST(EntryWindowRules, AStoredWindowBelowTheSmallestOpensRaisedAndTheFileKeepsItsOwnSize)
+{
+    VirtualScreen screen(1366, 768);
+    ASSERT_TRUE(screen.Ready()) << screen.Problem();
+    std::string settings = FirstRunSettings;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"wWidth\": 1920", "\"wWidth\": 800"},
+                                   {"\"wHeight\": 1080", "\"wHeight\": 600"},
+                                   {"\"EnableFullScreen\": true", "\"EnableFullScreen\": false"}})
+        settings.replace(settings.find(from), from.size(), to);
+    GameOnScreen game(screen, settings, "small_window");
+    VirtualScreen::WindowArea area;
+    ASSERT_TRUE(WaitFor([&] { return screen.FocusedWindow(area) || !game.Running(); }, Patience))
+        << "no window; output:\n" << game.Output();
+    ASSERT_TRUE(game.Running()) << game.Output();
+    // A moment of play, as a player gives it, before the game is closed.
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(screen.FocusedWindow(area));
+    EXPECT_EQ(area.width, 1024);
+    EXPECT_EQ(area.height, 600);
+
+    ASSERT_TRUE(game.End()) << game.Output();
+    const std::string after = game.Settings();
+    EXPECT_TRUE(Holds(after, "\"wWidth\": 800,")) << after;
+    EXPECT_TRUE(Holds(after, "\"wHeight\": 600,")) << after;
+    EXPECT_TRUE(Holds(after, "\"EnableFullScreen\": false")) << after;
 }

@@ -1,6 +1,7 @@
 // Each case runs in a fresh process of its own (see tests/CMakeLists.txt), so that the resident
 // size it reads is that of a process that did nothing but what the case does.
 #include "engine/platform/assets/ResourceManager.h"
+#include "support/MachineSkip.h"
 #include "support/game/LevelGame.h"
 #include "support/game/TestGame.h"
 
@@ -83,9 +84,8 @@ TEST(ResidentMemory, TheGameWithEveryStageLoadedStaysUnder272Megabytes)
     RecordProperty("PeakResidentKilobytes", std::to_string(peak));
     RecordProperty("ResidentKilobytes", std::to_string(now));
     ASSERT_GT(peak, 0) << "no VmHWM in /proc/self/status";
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "under a sanitizer the resident size is mostly its shadow memory";
-#endif
+    if (SanitizerBuild())
+        SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "the resident size is mostly its shadow memory");
     EXPECT_LT(peak, MostResidentKilobytes) << "peak resident size " << peak << " kB, now " << now << " kB";
 }
 
@@ -134,9 +134,8 @@ TEST(ResidentMemory, TheMenuAndTheBusiestLevelHoldOnlyWhatTheirScenesDraw)
 
     RecordProperty("MenuResidentKilobytes", std::to_string(menu));
     RecordProperty("LevelResidentKilobytes", std::to_string(level));
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "under a sanitizer the resident size is mostly its shadow memory";
-#endif
+    if (SanitizerBuild())
+        SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "the resident size is mostly its shadow memory");
     EXPECT_LT(menu, MostInTheMenuKilobytes) << "resident size in the main menu " << menu << " kB";
     EXPECT_LT(level, MostInTheBusiestLevelKilobytes) << "resident size in the Town Hall " << level << " kB";
 }

@@ -1,4 +1,5 @@
 #include "engine/platform/native/Folders.h"
+#include "support/MachineSkip.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -74,7 +75,7 @@ TEST_F(FoldersTest, WithoutHomeTheAccountsHomeIsUsed)
     const passwd* account = getpwuid(getuid());
     ASSERT_NE(account, nullptr);
     if (fs::exists(fs::path(account->pw_dir) / ".config" / "user-dirs.dirs"))
-        GTEST_SKIP() << "the account's own user-dirs.dirs decides";
+        SKIP_FOR_MACHINE(MachineReason::AccountFolderSettings, "the account's own user-dirs.dirs decides");
     EXPECT_EQ(DocumentsFolder(), fs::path(account->pw_dir) / "Documents");
     setenv("HOME", "", 1);
     EXPECT_EQ(DocumentsFolder(), fs::path(account->pw_dir) / "Documents");

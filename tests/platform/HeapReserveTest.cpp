@@ -44,11 +44,10 @@ std::string MappingFlagsOf(const void* address)
 // with them, and are ordinary memory to the program.
 TEST(HeapReserve, HeapGrownForLargePagesHandsOutAdvisedMemory)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer's allocator replaces the heap this tunes";
-#endif
+    if (SanitizerBuild())
+        SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "its allocator replaces the heap this tunes");
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
-        GTEST_SKIP() << "this kernel has no large pages for ordinary memory";
+        SKIP_FOR_MACHINE(MachineReason::NoLargePages, "no /sys/kernel/mm/transparent_hugepage/enabled");
     HeapReserve reserve;
     HeapReserve::GrowWithLargePages(64u * 1024u * 1024u);
     constexpr std::size_t Size = 6u * 1024u * 1024u;

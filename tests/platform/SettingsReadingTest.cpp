@@ -154,7 +154,9 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
         const fs::path copy = fs::path(file) += ".damaged";
         EXPECT_EQ(fs::exists(copy), row.damaged);
         if (row.damaged)
+        {
             EXPECT_EQ(ReadFile(copy), row.text);
+        }
         if (row.box.empty())
             EXPECT_TRUE(boxes.empty()) << boxes.front();
         else
@@ -168,7 +170,9 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
                                              }()));
         }
         if (!row.said.empty())
+        {
             EXPECT_THAT(said, testing::HasSubstr("Settings file " + name + ": ")) << said;
+        }
         EXPECT_THAT(said, testing::HasSubstr(row.said));
 
         SaveConfig(*coordinator);

@@ -331,7 +331,9 @@ TEST_F(SettingsTest, WhatAFileHeldIsNeverDroppedWithoutACopyAndAWord)
             const bool held = test.text.find(name + "true") != std::string::npos ||
                               test.text.find(name + "\"true\"") != std::string::npos;
             if (held && !written[key].IsTrue())
+            {
                 EXPECT_EQ(ReadFile(kept), test.text) << key << " was dropped without a copy";
+            }
         }
         if (test.link != nullptr)
         {
@@ -407,7 +409,9 @@ TEST_F(SettingsTest, AFailedSaveSaysWhyOnceAndTheNextSaveTriesAgain)
                                 "before.");
         EXPECT_EQ(Names(settingsFolder), names);
         if (!fs::is_symlink(file))
+        {
             EXPECT_EQ(Read(), PlayedText);
+        }
 
         test.mend();
         SaveConfig(*coordinator);
@@ -488,7 +492,9 @@ TEST_F(SettingsTest, ADeadGamesTemporaryFilesAreRemovedAtTheNextStart)
         expected.insert("config.json");
         EXPECT_EQ(Names(settingsFolder), expected);
         if (linked)
+        {
             EXPECT_EQ(Names(dotfiles), std::set<std::string>{"settings.json"});
+        }
         EXPECT_TRUE(boxes.empty());
     }
 }
@@ -560,7 +566,9 @@ TEST_F(SettingsTest, AQuitThatCannotSaveSaysWhatProgressIsLost)
         const std::size_t before = test.savedBefore ? 1 : 0;
         ASSERT_EQ(boxes.size(), before + (test.quitBox.empty() ? 0 : 1));
         if (!test.quitBox.empty())
+        {
             EXPECT_EQ(boxes.back(), test.quitBox);
+        }
         EXPECT_EQ(Read(), PlayedText);
     }
 }

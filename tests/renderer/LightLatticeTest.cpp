@@ -40,8 +40,8 @@ TEST(LightLattice, EveryPixelTakesItsLightWithinHalfAPixelOfItsMiddle)
         const LightLattice lattice = LightLattice::For(Camera(c.x, c.y, c.width, c.height), viewport);
         ASSERT_TRUE(lattice.valid) << c.what;
         const double unitsPerPixel = c.width / viewport[2];
-        for (const auto [px, py] : {std::pair{0, 0}, std::pair{1919, 0}, std::pair{0, 1079}, std::pair{1919, 1079},
-                                    std::pair{777, 333}})
+        for (const auto& [px, py] : {std::pair{0, 0}, std::pair{1919, 0}, std::pair{0, 1079}, std::pair{1919, 1079},
+                                     std::pair{777, 333}})
         {
             float lightX = 0.0f;
             float lightY = 0.0f;

@@ -58,9 +58,6 @@ public:
         unsigned long id = 0;
     };
     bool FocusedWindow(WindowArea& area) const;
-    // Whether a test that needs a virtual screen fails when there is none: always, since Xvfb and
-    // openbox are part of the set-up everywhere the tests run.
-    static bool Required() { return true; }
 
     const int width;
     const int height;

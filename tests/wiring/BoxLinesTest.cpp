@@ -10,6 +10,7 @@
 #include "support/AssertCapture.h"
 #include "support/BoxRecorder.h"
 #include "support/ChildProcess.h"
+#include "support/MachineSkip.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempWorkingFolder.h"
 #include "support/game/TestGame.h"
@@ -229,9 +230,8 @@ TEST_F(BoxLinesTest, AnUnknownSystemEndsTheLoadNamingTheSceneAndTheEntity)
 // above what it uses, and the scene's file is larger than that.
 TEST_F(BoxLinesTest, RunningOutOfMemoryWhileLoadingASceneNamesTheSceneAndTheStage)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers reserve address space beyond any limit set here";
-#endif
+    if (SanitizerBuild())
+        SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "it reserves address space beyond any limit set here");
     std::string entities;
     const std::string name(12000, 'e');
     for (int i = 0; i < 999; ++i)
