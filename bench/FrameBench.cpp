@@ -18,7 +18,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/platform/window/Window.h"
 #include "engine/platform/audio/AudioOutputMode.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "engine/startup/GameStartUp.h"
 #include "game/flow/GameServices.h"

@@ -21,7 +21,7 @@
 #include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/window/Window.h"
 #include "engine/platform/audio/AudioOutputMode.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/renderer/sRendererSystem.h"
 
 #include <GL/glew.h>

@@ -4,7 +4,7 @@
 // 300 glyphs of text, drawn into a small offscreen target so that rasterisation stays small. The
 // GPU (Mesa llvmpipe under Xvfb) is waited for outside the measured time.
 // Run: cd build && xvfb-run -a -s "-screen 0 1920x1080x24" ./bench/bench_RenderBench
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "tests/support/RenderWorld.h"
 
 #include <GL/glew.h>

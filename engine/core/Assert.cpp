@@ -1,7 +1,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/LoadingPlace.h"
 #include "engine/core/LogConsole.h"
-#include "engine/platform/native/Platform.h"
+#include "engine/os/seam/Platform.h"
 
 #include <cerrno>
 #include <cstdio>

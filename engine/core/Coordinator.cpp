@@ -4,7 +4,7 @@
 #include "engine/core/LoadingPlace.h"
 #include "engine/core/NoGame.h"
 #include "engine/core/sBehaviourSystem.h"
-#include "engine/platform/native/Platform.h"
+#include "engine/os/seam/Platform.h"
 
 #include <utility>
 

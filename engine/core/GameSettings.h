@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/native/FolderLock.h"
+#include "engine/os/files/FolderLock.h"
 
 #include <cstdint>
 #include <filesystem>

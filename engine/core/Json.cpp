@@ -1,7 +1,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Assert.h"
 #include "engine/core/EntityAtWork.h"
-#include "engine/platform/native/GameFolder.h"
+#include "engine/os/files/GameFolder.h"
 
 #include <rapidjson/error/en.h>
 

@@ -1,6 +1,6 @@
 #include "engine/core/LogConsole.h"
 
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 
 #include <GLFW/glfw3.h>
 #include <cstdarg>

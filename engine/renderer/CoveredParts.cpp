@@ -1,5 +1,5 @@
 #include "engine/renderer/CoveredParts.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/renderer/TextureReadback.h"
 #include "engine/renderer/WorldTargetPass.h"
 

@@ -1,6 +1,6 @@
 #include "engine/renderer/ProgramVariants.h"
 #include "engine/core/Coordinator.h"
-#include "engine/platform/native/HeapTrim.h"
+#include "engine/os/memory/HeapTrim.h"
 #include "engine/renderer/ShaderVariant.h"
 #include "engine/renderer/sFontSystem.h"
 

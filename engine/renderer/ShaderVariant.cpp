@@ -1,6 +1,6 @@
 #include "engine/renderer/ShaderVariant.h"
+#include "engine/os/files/GameFolder.h"
 #include "engine/platform/assets/ResourceManager.h"
-#include "engine/platform/native/GameFolder.h"
 
 #include <GL/glew.h>
 

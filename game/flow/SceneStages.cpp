@@ -2,8 +2,8 @@
 
 #include "engine/core/Coordinator.h"
 #include "engine/core/LoadingPlace.h"
+#include "engine/os/files/CaseInsensitivePath.h"
 #include "engine/platform/assets/ResourceManager.h"
-#include "engine/platform/native/CaseInsensitivePath.h"
 #include "game/flow/ScenePaths.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@
 #include "support/game/ZombieCrowd.h"
 #include "engine/startup/GameStartUp.h"
 #include "engine/platform/datafiles/SceneFile.h"
-#include "engine/platform/native/Platform.h"
+#include "engine/os/seam/Platform.h"
 #include "game/flow/GameServices.h"
 #include "support/AssertCapture.h"
 #include "support/BoxRecorder.h"

@@ -8,8 +8,8 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Identifier.h"
 #include "engine/core/sIdentifierSystem.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/platform/assets/ResourceManager.h"
-#include "engine/platform/native/WindowState.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/bLogoDisplay.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/platform/datafiles/PrefabFile.h"
 #include "engine/platform/settings/SettingsFile.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/startup/GameStartUp.h"
 #include "support/GlTestContext.h"
 #include "support/RecordingBehaviour.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/native/MessageBox.h"
+#include "engine/os/messagebox/MessageBox.h"
 #include "support/ChildProcess.h"
 #include "support/GamePatience.h"
 #include "support/GeneratedAssets.h"

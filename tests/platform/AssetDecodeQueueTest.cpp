@@ -1,6 +1,6 @@
+#include "engine/os/memory/HeapReserve.h"
+#include "engine/os/memory/RunAlongside.h"
 #include "engine/platform/assets/AssetDecodeQueue.h"
-#include "engine/platform/native/HeapReserve.h"
-#include "engine/platform/native/RunAlongside.h"
 #include "support/MachineSkip.h"
 #include "support/MemoryLimits.h"
 #include "support/TempWorkingFolder.h"

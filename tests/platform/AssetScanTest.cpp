@@ -1,7 +1,7 @@
+#include "engine/os/files/DirectoryListing.h"
 #include "engine/platform/assets/AssetScan.h"
 #include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/assets/SpritesheetFiles.h"
-#include "engine/platform/native/DirectoryListing.h"
 #include "support/AssertCapture.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkingFolder.h"

@@ -1,6 +1,6 @@
 #include "engine/components/Transform.h"
 #include "engine/core/ScreenFit.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/platform/window/sInputSystem.h"
 #include "support/CoreWorld.h"
 #include "support/ScriptedPlatform.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/native/Folders.h"
+#include "engine/os/files/Folders.h"
 #include "support/MachineSkip.h"
 
 #include <cstdlib>

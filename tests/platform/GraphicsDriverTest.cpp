@@ -1,4 +1,4 @@
-#include "engine/platform/native/GraphicsDriver.h"
+#include "engine/platform/window/GraphicsDriver.h"
 #include "support/GlTestContext.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/platform/native/HeapReserve.h"
-#include "engine/platform/native/AddressSpace.h"
+#include "engine/os/memory/HeapReserve.h"
+#include "engine/os/memory/AddressSpace.h"
 #include "support/MachineSkip.h"
 #include "support/MemoryLimits.h"
 

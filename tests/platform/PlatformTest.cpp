@@ -1,6 +1,6 @@
 #include "engine/core/Assert.h"
 #include "engine/platform/window/GlfwPlatform.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "support/AssertCapture.h"
 #include "support/ScriptedPlatform.h"
 

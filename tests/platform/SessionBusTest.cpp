@@ -1,4 +1,4 @@
-#include "engine/platform/native/SessionBus.h"
+#include "engine/os/seam/SessionBus.h"
 #include "support/SavedVariable.h"
 
 #include <gtest/gtest.h>

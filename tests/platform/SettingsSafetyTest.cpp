@@ -1,6 +1,6 @@
 #include "SettingsTesting.h"
 #include "engine/core/Json.h"
-#include "engine/platform/native/FolderLock.h"
+#include "engine/os/files/FolderLock.h"
 #include "support/ChildProcess.h"
 #include "support/UnprivilegedFiles.h"
 

@@ -2,8 +2,8 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
 #include "engine/platform/settings/SettingsFile.h"
-#include "engine/platform/native/GameFolder.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/files/GameFolder.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/platform/sound/sSoundSystem.h"
 #include "engine/startup/GameStartUp.h"
 

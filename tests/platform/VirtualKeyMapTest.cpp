@@ -1,5 +1,5 @@
 #include "engine/core/Coordinator.h"
-#include "engine/platform/native/VirtualKeyMap.h"
+#include "engine/platform/window/VirtualKeyMap.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/core/Assert.h"
 #include "engine/platform/window/GlfwPlatform.h"
 #include "engine/platform/window/Window.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "support/AssertCapture.h"
 #include "support/MachineSkip.h"
 #include "support/MemoryLimits.h"

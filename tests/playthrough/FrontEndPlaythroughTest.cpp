@@ -2,7 +2,7 @@
 #include "support/game/FrontEndGame.h"
 
 #include "engine/components/Renderer.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/platform/sound/sSoundSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bTransitionScreen.h"

@@ -5,7 +5,7 @@
 #include "engine/collision/sUIButtonSystem.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Identifier.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/platform/sound/sSoundSystem.h"
 #include "engine/renderer/sRendererSystem.h"
 #include "game/flow/PublishedInstances.h"

@@ -4,7 +4,7 @@
 #include "engine/collision/GridSpec.h"
 #include "engine/components/Font.h"
 #include "engine/core/GameRandom.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/renderer/BuiltInMeshes.h"
 #include "engine/renderer/CameraMatrices.h"
 #include "engine/renderer/DrawQueue.h"

@@ -1,5 +1,5 @@
 #include "support/GlTestContext.h"
-#include "engine/platform/native/GraphicsDriver.h"
+#include "engine/platform/window/GraphicsDriver.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

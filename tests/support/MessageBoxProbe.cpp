@@ -1,5 +1,5 @@
 #include "support/MessageBoxProbe.h"
-#include "engine/platform/native/MessageBox.h"
+#include "engine/os/messagebox/MessageBox.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -1,7 +1,7 @@
 #include "support/ScriptedPlatform.h"
 
 #include "engine/platform/window/Window.h"
-#include "engine/platform/native/VirtualKeyMap.h"
+#include "engine/platform/window/VirtualKeyMap.h"
 
 #include <memory>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/platform/window/GlfwPlatform.h"
-#include "engine/platform/native/Platform.h"
+#include "engine/os/seam/Platform.h"
 
 #include <bitset>
 #include <optional>
@@ -11,7 +11,7 @@
 
 // The platform for tests: a clock that moves one fixed frame per reading (or sits where it is
 // set), keys and cursor as the test scripts them (physical keys and buttons, each virtual-key poll
-// answered from them through the game platform's own table, engine/platform/native/VirtualKeyMap.h), the window focused unless told otherwise, and
+// answered from them through the game platform's own table, engine/platform/window/VirtualKeyMap.h), the window focused unless told otherwise, and
 // message boxes recorded instead of shown.
 class ScriptedPlatform : public Platform
 {

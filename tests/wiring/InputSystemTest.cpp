@@ -1,6 +1,6 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/platform/window/sInputSystem.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bCameraBehaviour.h"

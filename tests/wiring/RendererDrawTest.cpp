@@ -7,7 +7,7 @@
 #include "support/game/GameWorlds.h"
 
 #include "engine/core/GameRandom.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "game/flow/bFontBehaviour.h"
 #include "game/flow/bImageBehaviour.h"
 

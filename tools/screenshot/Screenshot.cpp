@@ -19,7 +19,7 @@
 #include "engine/platform/window/GlfwPlatform.h"
 #include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/audio/AudioOutputMode.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/startup/GameStartUp.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/PublishedInstances.h"

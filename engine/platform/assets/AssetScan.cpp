@@ -1,9 +1,9 @@
 #include "engine/platform/assets/AssetScan.h"
 #include "engine/core/Assert.h"
+#include "engine/os/files/DirectoryListing.h"
+#include "engine/os/files/GameFolder.h"
 #include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/assets/SpritesheetFiles.h"
-#include "engine/platform/native/DirectoryListing.h"
-#include "engine/platform/native/GameFolder.h"
 
 #include <initializer_list>
 

@@ -1,8 +1,8 @@
 #include "engine/platform/assets/ImageLoading.h"
 
-#include "engine/platform/native/AddressSpace.h"
-#include "engine/platform/native/PrefaultedMemory.h"
-#include "engine/platform/native/GameFolder.h"
+#include "engine/os/memory/AddressSpace.h"
+#include "engine/os/memory/PrefaultedMemory.h"
+#include "engine/os/files/GameFolder.h"
 
 #include <GL/glew.h>
 

@@ -1,6 +1,6 @@
 #include "engine/platform/assets/ImageResidency.h"
 #include "engine/core/Assert.h"
-#include "engine/platform/native/HeapTrim.h"
+#include "engine/os/memory/HeapTrim.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/assets/AssetFileNames.h"
-#include "engine/platform/native/HeapReserve.h"
+#include "engine/os/memory/HeapReserve.h"
 #include "engine/core/Assert.h"
 #include "engine/core/EntityAtWork.h"
 

@@ -1,13 +1,13 @@
 // The resource manager's staged loading: which pending records each stage takes, and in what
 // order their files are decoded.
 #include "engine/core/Coordinator.h"
+#include "engine/os/memory/HeapReserve.h"
+#include "engine/os/memory/RunAlongside.h"
 #include "engine/platform/assets/AssetFileNames.h"
 #include "engine/platform/assets/AssetScan.h"
 #include "engine/platform/assets/ImageLoading.h"
 #include "engine/platform/assets/ResourceManager.h"
 #include "engine/platform/audio/AudioSystem.h"
-#include "engine/platform/native/HeapReserve.h"
-#include "engine/platform/native/RunAlongside.h"
 #include "engine/platform/sound/SoundLoading.h"
 
 #include <GL/glew.h>

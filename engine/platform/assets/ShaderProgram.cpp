@@ -1,6 +1,6 @@
 #include "engine/platform/assets/ShaderProgram.h"
 #include "engine/core/Assert.h"
-#include "engine/platform/native/GameFolder.h"
+#include "engine/os/files/GameFolder.h"
 
 #include <GL/glew.h>
 

@@ -1,7 +1,7 @@
 #include "engine/platform/audio/AudioDecoding.h"
 
+#include "engine/os/files/GameFolder.h"
 #include "engine/platform/audio/AudioFormat.h"
-#include "engine/platform/native/GameFolder.h"
 
 #include <sndfile.h>
 

@@ -6,9 +6,9 @@
 #include "engine/core/Json.h"
 #include "engine/core/LoadingPlace.h"
 #include "engine/core/sIdentifierSystem.h"
+#include "engine/os/files/CaseInsensitivePath.h"
+#include "engine/os/files/GameFolder.h"
 #include "engine/platform/datafiles/SceneFile.h"
-#include "engine/platform/native/CaseInsensitivePath.h"
-#include "engine/platform/native/GameFolder.h"
 #include <cstdio>
 #include <filesystem>
 

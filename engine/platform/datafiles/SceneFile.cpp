@@ -8,11 +8,11 @@
 #include "engine/core/LoadingPlace.h"
 #include "engine/core/sBehaviourSystem.h"
 #include "engine/core/sIdentifierSystem.h"
+#include "engine/os/files/CaseInsensitivePath.h"
+#include "engine/os/seam/Platform.h"
 #include "engine/platform/datafiles/EditorHierarchy.h"
 #include "engine/platform/datafiles/EditorState.h"
 #include "engine/platform/datafiles/PrefabFile.h"
-#include "engine/platform/native/CaseInsensitivePath.h"
-#include "engine/platform/native/Platform.h"
 
 namespace
 {

@@ -6,11 +6,11 @@
 #include "engine/platform/settings/SettingsEntries.h"
 #include "engine/platform/settings/SettingsSaving.h"
 #include "engine/platform/settings/SettingsReading.h"
-#include "engine/platform/native/CaseInsensitivePath.h"
-#include "engine/platform/native/FileReplace.h"
-#include "engine/platform/native/FolderLock.h"
-#include "engine/platform/native/Folders.h"
-#include "engine/platform/native/GameFolder.h"
+#include "engine/os/files/CaseInsensitivePath.h"
+#include "engine/os/files/FileReplace.h"
+#include "engine/os/files/FolderLock.h"
+#include "engine/os/files/Folders.h"
+#include "engine/os/files/GameFolder.h"
 #include "engine/platform/sound/sSoundSystem.h"
 
 #include <algorithm>

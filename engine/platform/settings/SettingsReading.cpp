@@ -2,8 +2,8 @@
 
 #include "engine/core/Coordinator.h"
 #include "engine/platform/window/WindowFit.h"
-#include "engine/platform/native/CaseInsensitivePath.h"
-#include "engine/platform/native/GameFolder.h"
+#include "engine/os/files/CaseInsensitivePath.h"
+#include "engine/os/files/GameFolder.h"
 #include "engine/platform/settings/SettingsProgress.h"
 #include "engine/platform/sound/sSoundSystem.h"
 

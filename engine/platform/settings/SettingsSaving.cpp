@@ -3,7 +3,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
-#include "engine/platform/native/FileReplace.h"
+#include "engine/os/files/FileReplace.h"
 #include "engine/platform/settings/SettingsWriting.h"
 
 #include <cstdio>

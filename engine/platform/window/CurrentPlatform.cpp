@@ -1,4 +1,4 @@
-#include "engine/platform/native/Platform.h"
+#include "engine/os/seam/Platform.h"
 
 #include "engine/platform/window/GlfwPlatform.h"
 

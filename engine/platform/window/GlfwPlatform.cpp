@@ -1,11 +1,11 @@
 #include "engine/platform/window/GlfwPlatform.h"
 
 #include "engine/platform/window/Window.h"
-#include "engine/platform/native/MessageBox.h"
-#include "engine/platform/native/PressLatch.h"
-#include "engine/platform/native/VirtualKeyMap.h"
-#include "engine/platform/native/WindowManager.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/messagebox/MessageBox.h"
+#include "engine/os/window/WindowState.h"
+#include "engine/platform/window/PressLatch.h"
+#include "engine/platform/window/VirtualKeyMap.h"
+#include "engine/platform/window/WindowManager.h"
 
 #include <GLFW/glfw3.h>
 #include <cmath>

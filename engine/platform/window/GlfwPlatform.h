@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/native/Platform.h"
+#include "engine/os/seam/Platform.h"
 
 #include <bitset>
 
@@ -8,7 +8,7 @@
 // Everything that needs the game window answers "no" or does nothing until it exists.
 //
 // Each poll reads every GLFW key and mouse button once, with the presses latched since the last
-// poll (engine/platform/native/PressLatch.h), and every virtual key reads that snapshot: virtual
+// poll (engine/platform/window/PressLatch.h), and every virtual key reads that snapshot: virtual
 // keys that share a GLFW key (16 and 160, left Shift) all see the same press.
 class GlfwPlatform : public Platform
 {

@@ -2,11 +2,11 @@
 
 #include "engine/core/Assert.h"
 #include "engine/platform/window/WindowFit.h"
-#include "engine/platform/native/GraphicsDriver.h"
-#include "engine/platform/native/PressLatch.h"
-#include "engine/platform/native/WindowBackdrop.h"
-#include "engine/platform/native/WindowManager.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/platform/window/GraphicsDriver.h"
+#include "engine/platform/window/PressLatch.h"
+#include "engine/platform/window/WindowBackdrop.h"
+#include "engine/platform/window/WindowManager.h"
+#include "engine/os/window/WindowState.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

@@ -10,7 +10,7 @@ struct GLFWwindow;
 // stored size fitted to the monitor's work area, centred; see PlaceWindow). The stored size
 // becomes the settings' size made usable (StoredWindowSize); the settings stay the window's until
 // it is destroyed, and the player's resizing changes them. It installs its callbacks (the key and
-// mouse button callbacks latch presses, engine/platform/native/PressLatch.h), asks for the input focus once and loads the OpenGL entry points. GLFW's start (the display's
+// mouse button callbacks latch presses, engine/platform/window/PressLatch.h), asks for the input focus once and loads the OpenGL entry points. GLFW's start (the display's
 // connection) is tried a few times over about a second before it counts as failed. Returns false
 // when the window could not be created and GLFW gave no reason; every reported failure (a GLFW
 // error, GLEW, a driver without OpenGL 4.5) is an assert.
@@ -48,7 +48,7 @@ void GlfwErrorCallback(int code, const char* description);
 void OnFramebufferResized(GLFWwindow* window, int width, int height);
 // Stores the vertical offset truncated toward zero in WindowState::wheelOffset.
 void OnScroll(GLFWwindow* window, double xOffset, double yOffset);
-// Coming to the front drops every latched press (engine/platform/native/PressLatch.h); the focus
+// Coming to the front drops every latched press (engine/platform/window/PressLatch.h); the focus
 // itself is polled every frame.
 void OnWindowFocus(GLFWwindow* window, int focused);
 // A windowed window resized by the player (not maximised, and not the game's own placement still

@@ -4,8 +4,8 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
-#include "engine/platform/native/Platform.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/seam/Platform.h"
+#include "engine/os/window/WindowState.h"
 
 #include <algorithm>
 #include <cmath>

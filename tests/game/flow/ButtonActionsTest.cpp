@@ -4,8 +4,8 @@
 
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/platform/assets/ResourceManager.h"
-#include "engine/platform/native/WindowState.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/bCameraBehaviour.h"
 #include "game/flow/bGameLogic.h"

@@ -4,7 +4,7 @@
 #include "engine/components/Renderer.h"
 #include "engine/components/Transform.h"
 #include "engine/platform/audio/AudioGroup.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/platform/window/sInputSystem.h"
 #include "engine/platform/sound/sSoundSystem.h"
 #include "game/flow/bUIButtonBehaviour.h"

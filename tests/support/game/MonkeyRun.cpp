@@ -5,8 +5,8 @@
 #include "support/game/MonkeyPlayer.h"
 
 #include "engine/core/Assert.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/platform/assets/ResourceManager.h"
-#include "engine/platform/native/WindowState.h"
 
 #include <algorithm>
 #include <cstdlib>

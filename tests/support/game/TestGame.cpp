@@ -4,7 +4,7 @@
 #include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/datafiles/PrefabFile.h"
 #include "engine/platform/settings/SettingsFile.h"
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 #include "engine/platform/window/sInputSystem.h"
 #include "engine/platform/sound/sSoundSystem.h"
 #include "engine/startup/GameStartUp.h"

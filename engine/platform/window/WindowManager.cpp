@@ -1,6 +1,6 @@
-#include "engine/platform/native/WindowManager.h"
+#include "engine/platform/window/WindowManager.h"
 
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/native/WindowState.h"
+#include "engine/os/window/WindowState.h"
 
 void WindowState::Reset()
 {

@@ -1,5 +1,5 @@
-#include "engine/platform/native/MessageBoxFallback.h"
-#include "engine/platform/native/MessageBox.h"
+#include "engine/os/messagebox/MessageBoxFallback.h"
+#include "engine/os/messagebox/MessageBox.h"
 
 #include <SDL2/SDL.h>
 #include <atomic>

@@ -1,5 +1,5 @@
-#include "engine/platform/native/CaseInsensitivePath.h"
-#include "engine/platform/native/GameFolder.h"
+#include "engine/os/files/CaseInsensitivePath.h"
+#include "engine/os/files/GameFolder.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "engine/platform/native/FolderLock.h"
+#include "engine/os/files/FolderLock.h"
 
 #include <cerrno>
 #include <cstring>

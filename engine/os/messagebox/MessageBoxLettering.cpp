@@ -1,4 +1,4 @@
-#include "engine/platform/native/MessageBoxLettering.h"
+#include "engine/os/messagebox/MessageBoxLettering.h"
 
 #include <algorithm>
 

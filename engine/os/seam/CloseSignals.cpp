@@ -1,4 +1,4 @@
-#include "engine/platform/native/CloseSignals.h"
+#include "engine/os/seam/CloseSignals.h"
 
 #include <atomic>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "engine/platform/native/VirtualKeyMap.h"
+#include "engine/platform/window/VirtualKeyMap.h"
 
 #include <GLFW/glfw3.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/native/GraphicsDriver.h"
+#include "engine/platform/window/GraphicsDriver.h"
 
 #include <dlfcn.h>
 #include <link.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/native/AddressSpace.h"
+#include "engine/os/memory/AddressSpace.h"
 
 #include <cstdlib>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "engine/platform/native/HeapReserve.h"
+#include "engine/os/memory/HeapReserve.h"
 
-#include "engine/platform/native/AddressSpace.h"
+#include "engine/os/memory/AddressSpace.h"
 
 #include <algorithm>
 #include <cstdint>

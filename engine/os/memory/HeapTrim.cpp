@@ -1,4 +1,4 @@
-#include "engine/platform/native/HeapTrim.h"
+#include "engine/os/memory/HeapTrim.h"
 
 #include <malloc.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/native/FileReplace.h"
+#include "engine/os/files/FileReplace.h"
 
 #include <cerrno>
 #include <cstring>

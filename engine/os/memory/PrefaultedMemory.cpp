@@ -1,4 +1,4 @@
-#include "engine/platform/native/PrefaultedMemory.h"
+#include "engine/os/memory/PrefaultedMemory.h"
 
 #include <algorithm>
 #include <cstdlib>

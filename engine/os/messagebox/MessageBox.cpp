@@ -1,5 +1,5 @@
-#include "engine/platform/native/MessageBox.h"
-#include "engine/platform/native/CloseSignals.h"
+#include "engine/os/messagebox/MessageBox.h"
+#include "engine/os/seam/CloseSignals.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "engine/platform/native/WindowBackdrop.h"
+#include "engine/platform/window/WindowBackdrop.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>

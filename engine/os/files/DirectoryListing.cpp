@@ -1,4 +1,4 @@
-#include "engine/platform/native/DirectoryListing.h"
+#include "engine/os/files/DirectoryListing.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/platform/native/GameFolder.h"
+#include "engine/os/files/GameFolder.h"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/native/FrameHeap.h"
+#include "engine/os/memory/FrameHeap.h"
 
 #include <malloc.h>
 

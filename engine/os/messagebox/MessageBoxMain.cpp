@@ -1,9 +1,9 @@
 // duskvane-message-box CAPTION MESSAGE: shows one error box and ends when it is closed. The game
 // starts it for each box (see MessageBox.h for why a process of its own).
-#include "engine/platform/native/MessageBox.h"
-#include "engine/platform/native/MessageBoxFallback.h"
-#include "engine/platform/native/MessageBoxLettering.h"
-#include "engine/platform/native/MessageBoxWindow.h"
+#include "engine/os/messagebox/MessageBox.h"
+#include "engine/os/messagebox/MessageBoxFallback.h"
+#include "engine/os/messagebox/MessageBoxLettering.h"
+#include "engine/os/messagebox/MessageBoxWindow.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "engine/platform/native/PressLatch.h"
+#include "engine/platform/window/PressLatch.h"
 
 #include <GLFW/glfw3.h>
 #include <bitset>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/native/MessageBoxLettering.h"
+#include "engine/os/messagebox/MessageBoxLettering.h"
 
 #include <SDL2/SDL.h>
 #include <string>

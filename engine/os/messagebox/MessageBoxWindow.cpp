@@ -1,5 +1,5 @@
-#include "engine/platform/native/MessageBoxWindow.h"
-#include "engine/platform/native/MessageBox.h"
+#include "engine/os/messagebox/MessageBoxWindow.h"
+#include "engine/os/messagebox/MessageBox.h"
 
 #include <SDL2/SDL_syswm.h>
 // After SDL: Xlib's macros would clash with names used above.
