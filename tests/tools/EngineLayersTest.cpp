@@ -103,9 +103,67 @@ std::string FolderOf(const std::string& file, const IncludeRules& rules)
     return best;
 }
 
+// The top-level engine folder that holds a listed folder: "engine/platform/" for
+// "engine/platform/window/", "engine/core/" for itself.
+std::string TopLevelOf(const std::string& folder)
+{
+    return folder.substr(0, folder.find('/', std::string("engine/").size()) + 1);
+}
+
+// The rules with every folder counted as its top-level folder: what the folders inside one may
+// include, gathered, less their includes of each other.
+IncludeRules ByTopLevel(const IncludeRules& rules)
+{
+    IncludeRules top;
+    for (const auto& [folder, allowed] : rules)
+    {
+        std::set<std::string>& into = top[TopLevelOf(folder)];
+        for (const std::string& other : allowed)
+            if (TopLevelOf(other) != TopLevelOf(folder))
+                into.insert(TopLevelOf(other));
+    }
+    return top;
+}
+
+// Every cycle among the allowed includes, written "a -> b -> a": a walk over them that comes back
+// to a folder on its own path.
+std::vector<std::string> CyclesOf(const IncludeRules& rules)
+{
+    std::vector<std::string> cycles;
+    std::map<std::string, int> state; // 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+        state[folder] = 1;
+        path.push_back(folder);
+        for (const std::string& next : rules.at(folder))
+        {
+            if (rules.count(next) == 0)
+                continue;
+            if (state[next] == 1)
+            {
+                std::string cycle;
+                for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it)
+                    cycle += *it + " -> ";
+                cycles.push_back(cycle + next);
+            }
+            else if (state[next] == 0)
+                visit(next);
+        }
+        path.pop_back();
+        state[folder] = 2;
+    };
+    for (const auto& [folder, allowed] : rules)
+        if (state[folder] == 0)
+            visit(folder);
+    return cycles;
+}
+
 // Every fault of the includes against the rules, one line each: a folder allowed to include one
 // the map does not list, a file in no listed folder, an include the map does not allow, two
-// folders that include each other, and a cycle among the allowed includes themselves.
+// folders that include each other, a cycle among the allowed includes themselves, and the same
+// two faults between top-level folders (engine/<name>/), whichever folders inside them include
+// or are allowed to include the other. Where the listed folders themselves already include each
+// other, or the list already has a cycle, that fault is not told again for their top-level folders.
 std::vector<std::string> CheckIncludes(const IncludeRules& rules, const std::vector<std::string>& files,
                                        const std::vector<Include>& includes)
 {
@@ -131,36 +189,30 @@ std::vector<std::string> CheckIncludes(const IncludeRules& rules, const std::vec
             faults.push_back(include.file + ":" + std::to_string(include.line) + " includes " + include.target + " (" +
                              from + " may not include " + to + ")");
     }
+    std::set<std::pair<std::string, std::string>> usedTop;
+    std::set<std::pair<std::string, std::string>> toldTop;
     for (const auto& [from, to] : used)
+    {
+        const std::string fromTop = TopLevelOf(from);
+        const std::string toTop = TopLevelOf(to);
+        if (fromTop != toTop)
+            usedTop.insert({fromTop, toTop});
         if (from < to && used.count({to, from}) != 0)
-            faults.push_back(from + " and " + to + " include each other");
-
-    // A walk over the allowed includes that comes back to a folder on its own path is a cycle.
-    std::map<std::string, int> state; // 1 on the path, 2 done
-    std::vector<std::string> path;
-    std::function<void(const std::string&)> visit = [&](const std::string& folder) {
-        state[folder] = 1;
-        path.push_back(folder);
-        for (const std::string& next : rules.at(folder))
         {
-            if (rules.count(next) == 0)
-                continue;
-            if (state[next] == 1)
-            {
-                std::string cycle;
-                for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it)
-                    cycle += *it + " -> ";
-                faults.push_back("the list allows a cycle: " + cycle + next);
-            }
-            else if (state[next] == 0)
-                visit(next);
+            faults.push_back(from + " and " + to + " include each other");
+            toldTop.insert({std::min(fromTop, toTop), std::max(fromTop, toTop)});
         }
-        path.pop_back();
-        state[folder] = 2;
-    };
-    for (const auto& [folder, allowed] : rules)
-        if (state[folder] == 0)
-            visit(folder);
+    }
+    for (const auto& [from, to] : usedTop)
+        if (from < to && usedTop.count({to, from}) != 0 && toldTop.count({from, to}) == 0)
+            faults.push_back(from + " and " + to + " include each other through the folders inside them");
+
+    const std::vector<std::string> cycles = CyclesOf(rules);
+    for (const std::string& cycle : cycles)
+        faults.push_back("the list allows a cycle: " + cycle);
+    if (cycles.empty())
+        for (const std::string& cycle : CyclesOf(ByTopLevel(rules)))
+            faults.push_back("the list allows a cycle between top-level folders: " + cycle);
     return faults;
 }
 
@@ -219,17 +271,17 @@ TEST(EngineLayers, ReadsTheListUnderItsHeading)
                                  "```\nengine/elsewhere/  engine/core/\n```\n" + ListHeading + "\n\n"
                                  "Each folder, then what it may include:\n\n"
                                  "```\n"
-                                 "engine/platform/native/   nothing\n"
-                                 "engine/core/              engine/platform/native/\n"
-                                 "engine/renderer           engine/core engine/platform/native/\n"
+                                 "engine/os/seam/   nothing\n"
+                                 "engine/core/      engine/os/seam/\n"
+                                 "engine/renderer   engine/core engine/os/seam/\n"
                                  "```\n"
                                  "```\nengine/later/  engine/core/\n```\n";
     std::string error;
     const IncludeRules rules = ReadIncludeRules(markdown, error);
     EXPECT_EQ(error, "");
-    const IncludeRules expected = {{"engine/platform/native/", {}},
-                                   {"engine/core/", {"engine/platform/native/"}},
-                                   {"engine/renderer/", {"engine/core/", "engine/platform/native/"}}};
+    const IncludeRules expected = {{"engine/os/seam/", {}},
+                                   {"engine/core/", {"engine/os/seam/"}},
+                                   {"engine/renderer/", {"engine/core/", "engine/os/seam/"}}};
     EXPECT_EQ(rules, expected);
 }
 
@@ -255,12 +307,18 @@ TEST(EngineLayers, ASpoiledListIsNamed)
 
 TEST(EngineLayers, FindsEveryKindOfFault)
 {
-    const IncludeRules rules = {{"engine/core/", {"engine/platform/native/"}},
-                                {"engine/platform/", {"engine/core/", "engine/platform/native/"}},
-                                {"engine/platform/native/", {}},
+    const IncludeRules rules = {{"engine/core/", {"engine/os/seam/"}},
+                                {"engine/os/seam/", {}},
+                                {"engine/platform/", {"engine/core/", "engine/os/seam/"}},
+                                {"engine/platform/sound/", {"engine/platform/"}},
                                 {"engine/renderer/", {"engine/core/", "engine/platform/"}}};
-    const std::vector<std::string> files = {"engine/core/Coordinator.h", "engine/platform/window/Window.cpp",
-                                            "engine/platform/native/Platform.h", "engine/renderer/Draw.cpp"};
+    const std::vector<std::string> files = {"engine/core/Coordinator.h", "engine/os/seam/Platform.h",
+                                            "engine/platform/window/Window.cpp", "engine/platform/sound/Voices.cpp",
+                                            "engine/renderer/Draw.cpp"};
+    // The tree as it once stood: core on a folder inside the platform's, which stands on core.
+    const IncludeRules coreInsidePlatform = {{"engine/core/", {"engine/platform/native/"}},
+                                             {"engine/platform/native/", {}},
+                                             {"engine/platform/window/", {"engine/core/", "engine/platform/native/"}}};
     const struct
     {
         std::string name;
@@ -272,24 +330,42 @@ TEST(EngineLayers, FindsEveryKindOfFault)
         {"allowed includes, the longest folder counts",
          rules,
          files,
-         {{"engine/platform/window/Window.cpp", 3, "engine/platform/native/Platform.h"},
+         {{"engine/platform/window/Window.cpp", 3, "engine/os/seam/Platform.h"},
+          {"engine/platform/sound/Voices.cpp", 2, "engine/platform/window/Window.h"},
           {"engine/renderer/Draw.cpp", 4, "engine/platform/window/Window.h"},
           {"engine/core/Coordinator.h", 5, "engine/core/Json.h"}},
          {}},
         {"an include the list does not allow",
          rules,
          files,
-         {{"engine/core/Coordinator.h", 7, "engine/renderer/ScreenFit.h"}},
+         {{"engine/core/Coordinator.h", 7, "engine/renderer/ScreenFit.h"},
+          {"engine/platform/sound/Voices.cpp", 2, "engine/os/seam/Platform.h"}},
          {"engine/core/Coordinator.h:7 includes engine/renderer/ScreenFit.h (engine/core/ may not include "
-          "engine/renderer/)"}},
-        {"two folders that include each other",
+          "engine/renderer/)",
+          "engine/platform/sound/Voices.cpp:2 includes engine/os/seam/Platform.h (engine/platform/sound/ may not "
+          "include engine/os/seam/)"}},
+        {"two folders that include each other: the bottom one including core",
          rules,
          files,
-         {{"engine/platform/native/Platform.h", 2, "engine/platform/window/Window.h"},
-          {"engine/platform/window/Window.cpp", 3, "engine/platform/native/Platform.h"}},
-         {"engine/platform/native/Platform.h:2 includes engine/platform/window/Window.h (engine/platform/native/ may not "
-          "include engine/platform/)",
-          "engine/platform/ and engine/platform/native/ include each other"}},
+         {{"engine/os/seam/Platform.h", 2, "engine/core/Assert.h"},
+          {"engine/core/Coordinator.h", 3, "engine/os/seam/Platform.h"}},
+         {"engine/os/seam/Platform.h:2 includes engine/core/Assert.h (engine/os/seam/ may not include engine/core/)",
+          "engine/core/ and engine/os/seam/ include each other"}},
+        {"two top-level folders that include each other through the folders inside them",
+         rules,
+         files,
+         {{"engine/platform/sound/Voices.cpp", 2, "engine/renderer/Draw.h"},
+          {"engine/renderer/Draw.cpp", 4, "engine/platform/window/Window.h"}},
+         {"engine/platform/sound/Voices.cpp:2 includes engine/renderer/Draw.h (engine/platform/sound/ may not "
+          "include engine/renderer/)",
+          "engine/platform/ and engine/renderer/ include each other through the folders inside them"}},
+        {"includes each allowed, between top-level folders that include each other",
+         coreInsidePlatform,
+         {"engine/core/GameSettings.h", "engine/platform/native/FolderLock.h", "engine/platform/window/Window.cpp"},
+         {{"engine/core/GameSettings.h", 2, "engine/platform/native/FolderLock.h"},
+          {"engine/platform/window/Window.cpp", 9, "engine/core/Assert.h"}},
+         {"engine/core/ and engine/platform/ include each other through the folders inside them",
+          "the list allows a cycle between top-level folders: engine/core/ -> engine/platform/ -> engine/core/"}},
         {"a file in no listed folder",
          rules,
          {"engine/core/Coordinator.h", "engine/editor/Panel.cpp"},
@@ -303,6 +379,11 @@ TEST(EngineLayers, FindsEveryKindOfFault)
          {},
          {"engine/renderer/ may include engine/editor/, which the list does not name",
           "the list allows a cycle: engine/core/ -> engine/platform/ -> engine/renderer/ -> engine/core/"}},
+        {"a list whose bottom folder may include core",
+         {{"engine/core/", {"engine/os/seam/"}}, {"engine/os/seam/", {"engine/core/"}}},
+         {},
+         {},
+         {"the list allows a cycle: engine/core/ -> engine/os/seam/ -> engine/core/"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckIncludes(c.rules, c.files, c.includes), c.faults) << c.name;
