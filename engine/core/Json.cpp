@@ -140,16 +140,6 @@ int IntInRange(const rapidjson::Value& object, const char* key, int fallback, in
     return value;
 }
 
-unsigned Unsigned(const rapidjson::Value& object, const char* key, unsigned fallback)
-{
-    const rapidjson::Value* value = Find(object, key);
-    if (value == nullptr)
-        return fallback;
-    if (!value->IsUint())
-        Error(key, "must be a non-negative integer");
-    return value->GetUint();
-}
-
 bool Bool(const rapidjson::Value& object, const char* key, bool fallback)
 {
     const rapidjson::Value* value = Find(object, key);

@@ -25,7 +25,6 @@ int Int(const rapidjson::Value& object, const char* key);
 int Int(const rapidjson::Value& object, const char* key, int fallback);
 // Integer in [low, high]; out of range is the JSON error.
 int IntInRange(const rapidjson::Value& object, const char* key, int fallback, int low, int high);
-unsigned Unsigned(const rapidjson::Value& object, const char* key, unsigned fallback);
 bool Bool(const rapidjson::Value& object, const char* key, bool fallback = false);
 // A required flag: missing is the JSON error; present, it is true only for the literal true.
 bool RequiredBool(const rapidjson::Value& object, const char* key);

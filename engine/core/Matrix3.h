@@ -9,8 +9,6 @@ struct Matrix3
     // Pointer to the first float of the column; the shader upload passes column 0.
     float* Column(int index) { return &m[3 * index]; }
     const float* Column(int index) const { return &m[3 * index]; }
-
-    static Matrix3 Identity() { return Matrix3{}; }
 };
 
 // Returns other x a: the matrix `a` is applied first. Sums run in the fixed order

@@ -12,7 +12,3 @@ class bCharacterBehaviour;
 // The entity's behaviour when it is a character (soldier, zombie, destructible target); null for
 // anything else, a behaviour-less entity or none (0xFFFF).
 std::shared_ptr<bCharacterBehaviour> CharacterOf(Coordinator& coordinator, Entity entity);
-
-// Hands the amount to the victim's TakeDamage with the attacker; a victim that is not a character
-// is left alone. True when a character received the call (whether or not its guards let it hurt).
-bool DealDamage(Coordinator& coordinator, Entity victim, float amount, Entity attacker);

@@ -30,22 +30,6 @@ struct SoundFile
 constexpr sf_count_t BlockFrames = 4096;
 constexpr sf_count_t MostFramesReservedAhead = sf_count_t{1} << 20;
 
-// Keeps the first `kept` of `channels` interleaved channels.
-template <class Sample>
-std::vector<Sample> KeepChannels(std::vector<Sample> samples, int channels, int kept)
-{
-    if (channels == kept)
-        return samples;
-    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
-    for (std::size_t f = 0; f < frames; ++f)
-        for (int c = 0; c < kept; ++c)
-            samples[f * static_cast<std::size_t>(kept) + static_cast<std::size_t>(c)] =
-                samples[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-    samples.resize(frames * static_cast<std::size_t>(kept));
-    samples.shrink_to_fit();
-    return samples;
-}
-
 // Reads every frame that can be read, keeping the first `kept` channels, block by block. False
 // when the sound runs past MostSoundSeconds (compressed silence can be small on disk).
 template <class Sample, class Read>
@@ -172,14 +156,6 @@ bool ReadsExactlyAs16Bit(const SF_INFO& info)
     const bool small = subtype == SF_FORMAT_PCM_16 || subtype == SF_FORMAT_PCM_S8 || subtype == SF_FORMAT_PCM_U8;
     return plainContainer && small;
 }
-}
-
-std::vector<float> ConvertToOutputFormat(const std::vector<float>& samples, int channels, int rate, bool loop)
-{
-    const int kept = std::min(channels, 2);
-    const SoundSamples converted =
-        SoundSamples::FromFloat(Resample(KeepChannels(samples, channels, kept), kept, rate, loop), kept);
-    return converted.ToStereoFloat();
 }
 
 bool DecodeSoundFile(const std::string& path, bool loop, SoundSamples& samples, std::string& error)

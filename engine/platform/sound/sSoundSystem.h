@@ -89,5 +89,4 @@ public:
 private:
     AudioSound& SoundOf(const std::string& id) const;
     VoiceHandle Start(AudioSound& sound, bool paused);
-    void ApplyGroupVolumes();
 };
