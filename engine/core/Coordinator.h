@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/ComponentManager.h"
+#include "engine/core/CursorPoint.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/EntityManager.h"
 #include "engine/core/GameSettings.h"
@@ -25,13 +26,6 @@ class IInspector;
 class ResourceManager;
 class sBehaviourSystem;
 struct IconImage;
-
-// A cursor position in whole units (window client pixels or world units).
-struct CursorPoint
-{
-    long x = 0;
-    long y = 0;
-};
 
 // The one engine object, handed to every system and behaviour. It owns the managers, the
 // per-entity signatures, the frame timing, the camera values, the destroy queue, the scene paths
@@ -87,7 +81,10 @@ public:
 
     // The entity's component of type T, or null when it has none.
     template <class T>
-    T* GetComponent(Entity entity) { return ComponentManager.GetContainer<T>().Find(entity); }
+    T* GetComponent(Entity entity)
+    {
+        return ComponentManager.GetContainer<T>().Find(entity);
+    }
 
     // Adds a component of type T (with its signature bit) and returns it.
     template <class T>
@@ -100,8 +97,10 @@ public:
     // --- Systems --------------------------------------------------------------------------
     template <class T>
     T* GetSystem() const { return SystemManager.GetSystem<T>(); }
+
     template <class T>
     bool AddEntityToSystem(Entity entity) { return SystemManager.AddEntityToSystem<T>(entity, Signatures[entity]); }
+
     template <class T>
     void RemoveEntityFromSystem(Entity entity) { SystemManager.RemoveEntityFromSystem<T>(entity); }
 
@@ -152,10 +151,7 @@ public:
     std::uint64_t PressDrops() const;
 
     // --- Members ----------------------------------------------------------------------------
-    static constexpr std::array<int, 52> KeyCodes = {
-        1,  2,  4,  27, 32, 37, 38, 39, 40, 49, 50, 51, 52, 53, 54, 55, 65, 66,
-        67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
-        85, 86, 87, 88, 89, 90, 17, 160, 18, 122, 107, 109, 187, 189, 46, 16};
+    // A state for each code in sInputSystem::PolledKeyCodes, made at start-up.
     std::map<int, int> KeyStates;
     // The platform's PressDrops when the input system last made KeyStates.
     std::uint64_t KeyStatesDrops = 0;
@@ -204,7 +200,8 @@ public:
     // A scene path to enter at the end of this frame. During the swap it names the scene being
     // entered until that scene's Awake and Start have run; then CurrentScene takes it.
     std::string PendingScene;
-    // This game's settings file and the settings values the window and the input use.
+    // The settings file this game reads and saves, and the settings values the window and the
+    // input use; the rest of the values are the members here and the sound system's.
     GameSettings Settings;
     std::string PrefabPath = "Resources/Prefab.json";
     std::string StartingLevel = "Resources/LogoScene.json";

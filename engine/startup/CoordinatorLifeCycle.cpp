@@ -10,6 +10,7 @@
 #include "engine/platform/datafiles/SceneFile.h"
 #include "engine/platform/settings/SettingsFile.h"
 #include "engine/platform/window/Window.h"
+#include "engine/platform/window/sInputSystem.h"
 #include "engine/os/seam/Platform.h"
 #include "engine/os/window/WindowState.h"
 #include "engine/platform/sound/sSoundSystem.h"
@@ -92,7 +93,7 @@ void Coordinator::StartUp()
     // The first scene was loaded without a swap: its lights and walls are gathered here.
     RebuildSceneLighting(*this);
     MeasureScreen();
-    for (int code : KeyCodes)
+    for (int code : sInputSystem::PolledKeyCodes)
         KeyStates.emplace(code, 0);
     // Presses dropped before the game started are none of its own.
     KeyStatesDrops = PressDrops();

@@ -5,6 +5,7 @@
 #include "engine/core/Coordinator.h"
 #include "engine/core/Json.h"
 #include "engine/platform/datafiles/PrefabFile.h"
+#include "engine/platform/window/sInputSystem.h"
 #include "game/flow/ScreenElements.h"
 #include "game/flow/bCameraBehaviour.h"
 
@@ -26,7 +27,7 @@ constexpr int RequestScene = 2;
 
 bool AnyKeyHeldOrReleased(const Coordinator& coordinator)
 {
-    for (const int code : Coordinator::KeyCodes)
+    for (const int code : sInputSystem::PolledKeyCodes)
     {
         const int state = coordinator.GetKeyState(code);
         if (state == KeyHeld || state == KeyReleased)

@@ -1,5 +1,5 @@
-#include "engine/core/Coordinator.h"
 #include "engine/platform/window/VirtualKeyMap.h"
+#include "engine/platform/window/sInputSystem.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -69,10 +69,10 @@ TEST(VirtualKeyMap, MapsEachCodeToItsGlfwInputs)
 
 TEST(VirtualKeyMap, EveryPolledCodeReachesItsOwnInput)
 {
-    // Every code the coordinator polls reaches some input, and no two codes share one except
+    // Every code the input system polls reaches some input, and no two codes share one except
     // the two Shift codes (left Shift is part of either Shift).
     std::set<std::pair<int, int>> seen;
-    for (int code : Coordinator::KeyCodes)
+    for (int code : sInputSystem::PolledKeyCodes)
     {
         const GlfwInput input = GlfwInputForVirtualKey(code);
         ASSERT_NE(input.device, Device::None) << "code " << code;

@@ -53,7 +53,7 @@ struct WindowInputTest : testing::Test
         ASSERT_TRUE(CreateWindowContext(coordinator.Settings.window = {640, 480, false}, "Duskvane"));
         glfwGetWindowPos(WindowState::window, &left, &top);
         coordinator.SystemManager.RegisterSystem<sInputSystem>();
-        for (int code : Coordinator::KeyCodes)
+        for (int code : sInputSystem::PolledKeyCodes)
             coordinator.KeyStates.emplace(code, 0);
         hands->MovePointer(left + 320, top + 240);
         for (int frame = 0; frame < 200 && coordinator.Unfocused; ++frame)

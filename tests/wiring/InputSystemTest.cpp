@@ -125,7 +125,7 @@ TEST(InputStartUp, AKeyHeldWhenTheGameStartsCountsOnlyAfterItWasSeenUp)
 {
     TestGame game(TestGame::Fixture("scenes/MenuScene.json"));
     // Before the first frame every polled key reads 0, and codes never polled always do.
-    EXPECT_EQ(game.coordinator->KeyStates.size(), Coordinator::KeyCodes.size());
+    EXPECT_EQ(game.coordinator->KeyStates.size(), sInputSystem::PolledKeyCodes.size());
     EXPECT_EQ(game.KeyState(13), 0);
     game.platform.SetKeyDown(KeyA, true);
     game.RunFrames(2);

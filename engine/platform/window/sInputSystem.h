@@ -2,6 +2,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/sSystemBase.h"
 
+#include <array>
 #include <cstdint>
 
 class Transform;
@@ -22,6 +23,13 @@ class sInputSystem : public sSystemBase
 {
 public:
     static constexpr const char* ClassName = "sInputSystem";
+
+    // The virtual-key codes polled every frame, each with a state in Coordinator::KeyStates
+    // (engine/platform/window/VirtualKeyMap.h names their keys).
+    static constexpr std::array<int, 52> PolledKeyCodes = {
+        1,  2,  4,  27, 32, 37, 38, 39, 40, 49, 50, 51, 52, 53, 54, 55, 65, 66,
+        67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
+        85, 86, 87, 88, 89, 90, 17, 160, 18, 122, 107, 109, 187, 189, 46, 16};
 
     // A drop of the presses (a box was shown, the window lost the focus: Platform::DropPresses)
     // sets every key state to 0 and the pointer word to 1, so that nothing pressed or held
