@@ -74,6 +74,7 @@ TEST(EntryBackInFront, AFullScreenGameUnderAWindowManagerIsShownAndFocusedOnceIt
     std::string problem;
     if (!OwnMountNamespace(problem))
         SKIP_FOR_MACHINE(MachineReason::NoMountNamespace, problem);
+    ASSERT_TRUE(MakeMountsPrivate(problem)) << problem;
     const SavedVariable displayName("DISPLAY", screen.Name());
     DisplayConnection connection;
     Display* display = connection.display;
