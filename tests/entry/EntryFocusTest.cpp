@@ -84,11 +84,6 @@ void ClickReference(VirtualScreen& screen, float x, float y)
     screen.Click(pixel.x, pixel.y);
 }
 
-// The settings menu button, and the master volume's plus on the settings page (reference view).
-constexpr float SettingsX = 960.0f;
-constexpr float SettingsY = 440.0f;
-constexpr float PlusX = 1440.0f;
-constexpr float PlusY = 763.0f;
 }
 
 TEST(EntryFocus, OnAFullSettingsFolderEachClickOnAVolumePlusTriesOneSave)
@@ -166,42 +161,6 @@ TEST(EntryFocus, OnAFullSettingsFolderEachClickOnAVolumePlusTriesOneSave)
     game.End();
 }
 
-namespace
-{
-// Runs a program on the screen, ended with the object.
-std::unique_ptr<ChildProcess> Spawn(const VirtualScreen& screen, std::vector<std::string> arguments)
-{
-    const std::string display = screen.Name();
-    return std::make_unique<ChildProcess>([arguments, display]() mutable {
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        setenv("DISPLAY", display.c_str(), 1);
-        execvp(argv[0], argv.data());
-        return 127;
-    });
-}
-
-// Waits for the program to end by itself; its exit code, or -1 when it did not in time.
-int ExitOf(std::unique_ptr<ChildProcess> program, std::chrono::seconds patience)
-{
-    if (!program->Wait(patience))
-        return -1;
-    const std::optional<int>& status = program->ExitStatus();
-    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-}
-
-// The top-level window of the screen whose title is given; 0 when none is mapped.
-Window WindowNamed(Display* display, const std::string& title)
-{
-    for (Window window : TopLevelWindows(display))
-        if (IsMapped(display, window) && NameOf(display, window) == title)
-            return window;
-    return 0;
-}
-}
-
 TEST(EntryFocus, FullScreenPlaysOnWhenAnotherWindowTakesTheFocusAndComesBack)
 {
     VirtualScreen screen(ScreenWidth, ScreenHeight);
@@ -218,16 +177,16 @@ TEST(EntryFocus, FullScreenPlaysOnWhenAnotherWindowTakesTheFocusAndComesBack)
     ASSERT_TRUE(screen.FocusedWindow(gameWindow));
 
     const std::unique_ptr<ChildProcess> other =
-        Spawn(screen, {"xmessage", "-name", "duskvane-other", "-title", "Another program", "hello"});
+        screen.StartProgram({"xmessage", "-name", "duskvane-other", "-title", "Another program", "hello"});
     ASSERT_TRUE(other->Started());
     Window otherWindow = 0;
-    ASSERT_TRUE(WaitFor([&] { return (otherWindow = WindowNamed(display, "Another program")) != 0; }, Patience));
-    ASSERT_EQ(ExitOf(Spawn(screen, {"xdotool", "windowfocus", "--sync", std::to_string(otherWindow)}), 30s), 0);
+    ASSERT_TRUE(WaitFor([&] { return (otherWindow = MappedWindowNamed(display, "Another program")) != 0; }, Patience));
+    ASSERT_TRUE(screen.RunTool({"xdotool", "windowfocus", "--sync", std::to_string(otherWindow)}));
     std::this_thread::sleep_for(2s);
     EXPECT_TRUE(game.Running()) << game.Output();
 
     // The focus back: the game plays on and takes a click (the settings page opens).
-    ASSERT_EQ(ExitOf(Spawn(screen, {"xdotool", "windowfocus", "--sync", std::to_string(gameWindow.id)}), 30s), 0);
+    ASSERT_TRUE(screen.RunTool({"xdotool", "windowfocus", "--sync", std::to_string(gameWindow.id)}));
     other->Kill();
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(game.Running()) << game.Output();

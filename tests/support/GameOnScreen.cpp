@@ -183,3 +183,15 @@ void ClickAt(VirtualScreen& screen, ShownPixel pixel)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     screen.Click(pixel.x, pixel.y);
 }
+
+double StoredVolume(const std::string& settings)
+{
+    const std::string key = "\"All Vol\": ";
+    const std::size_t at = settings.find(key);
+    return at == std::string::npos ? -1.0 : std::atof(settings.c_str() + at + key.size());
+}
+
+bool SameVolume(double a, double b)
+{
+    return std::abs(a - b) < 1e-4;
+}
