@@ -52,14 +52,7 @@ double ChangedShare(const VirtualScreen& screen, const std::vector<std::uint32_t
         for (int x = topLeft.x; x < bottomRight.x; ++x)
         {
             const std::size_t i = static_cast<std::size_t>(y) * screen.width + x;
-            int largest = 0;
-            for (int shift : {0, 8, 16})
-            {
-                const int a = static_cast<int>((before[i] >> shift) & 0xFF);
-                const int b = static_cast<int>((after[i] >> shift) & 0xFF);
-                largest = std::max(largest, std::abs(a - b));
-            }
-            changed += largest > 24 ? 1 : 0;
+            changed += PixelChanged(before[i], after[i]) ? 1 : 0;
             ++all;
         }
     return all == 0 ? 0.0 : static_cast<double>(changed) / all;

@@ -67,6 +67,9 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds p
 // picture), and gives that picture; false when it never did within the patience.
 bool WaitForStillPicture(const VirtualScreen& screen, std::vector<std::uint32_t>& picture,
                          std::chrono::milliseconds patience);
+// Whether a pixel (0xRRGGBB) differs clearly from what it was: by more than a step of the
+// lettering's smoothing in one of its colours.
+bool PixelChanged(std::uint32_t before, std::uint32_t after);
 // The share of pixels that differ clearly between two pictures of the screen (1 when their sizes
 // differ).
 double ChangedShare(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after);
