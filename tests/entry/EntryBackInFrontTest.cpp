@@ -32,26 +32,7 @@ namespace
 constexpr int ScreenWidth = SmallScreenWidth;
 constexpr int ScreenHeight = SmallScreenHeight;
 
-// The settings menu button, and the master volume's plus on the settings page (reference view).
-constexpr float SettingsX = 960.0f;
-constexpr float SettingsY = 440.0f;
-constexpr float PlusX = 1440.0f;
-constexpr float PlusY = 763.0f;
-// The least share of the screen a new page changes (a button's hover look changes a few hundredths).
-constexpr double NewPageShare = 0.1;
 
-// The master volume the settings file holds; -1 when it holds none.
-double StoredVolume(const std::string& settings)
-{
-    const std::string key = "\"All Vol\": ";
-    const std::size_t at = settings.find(key);
-    return at == std::string::npos ? -1.0 : std::atof(settings.c_str() + at + key.size());
-}
-
-bool Near(double a, double b)
-{
-    return std::abs(a - b) < 1e-4;
-}
 
 bool Holds(const std::vector<std::string>& names, const std::string& name)
 {
@@ -74,6 +55,7 @@ TEST(EntryBackInFront, AFullScreenGameUnderAWindowManagerIsShownAndFocusedOnceIt
     std::string problem;
     if (!OwnMountNamespace(problem))
         SKIP_FOR_MACHINE(MachineReason::NoMountNamespace, problem);
+    ASSERT_TRUE(MakeMountsPrivate(problem)) << problem;
     const SavedVariable displayName("DISPLAY", screen.Name());
     DisplayConnection connection;
     Display* display = connection.display;
@@ -153,10 +135,10 @@ TEST(EntryBackInFront, OnABareServerAClickInTheWindowTakesTheFocusThatNobodyHold
     ASSERT_TRUE(WaitForNewPage(screen, menu, NewPageShare, Patience)) << "the click was not taken";
     EXPECT_TRUE(screen.SomeWindowFocused());
     ClickAt(screen, WhereShown(screen, PlusX, PlusY));
-    EXPECT_TRUE(WaitFor([&] { return Near(StoredVolume(game.Settings()), 0.55); }, Patience)) << game.Settings();
+    EXPECT_TRUE(WaitFor([&] { return SameVolume(StoredVolume(game.Settings()), 0.55); }, Patience)) << game.Settings();
     // Once.
     std::this_thread::sleep_for(2s);
-    EXPECT_TRUE(Near(StoredVolume(game.Settings()), 0.55)) << game.Settings();
+    EXPECT_TRUE(SameVolume(StoredVolume(game.Settings()), 0.55)) << game.Settings();
     EXPECT_TRUE(game.Running()) << game.Output();
     game.End();
 }

@@ -25,26 +25,7 @@ namespace
 constexpr int ScreenWidth = SmallScreenWidth;
 constexpr int ScreenHeight = SmallScreenHeight;
 
-// The settings menu button, and the master volume's plus on the settings page (reference view).
-constexpr float SettingsX = 960.0f;
-constexpr float SettingsY = 440.0f;
-constexpr float PlusX = 1440.0f;
-constexpr float PlusY = 763.0f;
-// The least share of the screen a new page changes (a button's hover look changes a few hundredths).
-constexpr double NewPageShare = 0.1;
 
-// The master volume the settings file holds; -1 when it holds none.
-double StoredVolume(const std::string& settings)
-{
-    const std::string key = "\"All Vol\": ";
-    const std::size_t at = settings.find(key);
-    return at == std::string::npos ? -1.0 : std::atof(settings.c_str() + at + key.size());
-}
-
-bool Near(double a, double b)
-{
-    return std::abs(a - b) < 1e-4;
-}
 }
 
 TEST(EntryFirstClick, TheClickThatBringsTheWindowBackActsOnceAndAPressCutByAnotherWindowNever)
@@ -83,10 +64,10 @@ TEST(EntryFirstClick, TheClickThatBringsTheWindowBackActsOnceAndAPressCutByAnoth
 
     // One click on the plus, which brings the game's window back to the front: one step.
     ClickAt(screen, plus);
-    EXPECT_TRUE(WaitFor([&] { return Near(StoredVolume(game.Settings()), 0.55); }, Patience)) << game.Settings();
+    EXPECT_TRUE(WaitFor([&] { return SameVolume(StoredVolume(game.Settings()), 0.55); }, Patience)) << game.Settings();
     EXPECT_TRUE(WaitFor([&] { return FocusedWindow(display) == window; }, Patience));
     std::this_thread::sleep_for(2s);
-    EXPECT_TRUE(Near(StoredVolume(game.Settings()), 0.55)) << game.Settings();
+    EXPECT_TRUE(SameVolume(StoredVolume(game.Settings()), 0.55)) << game.Settings();
 
     // A press begun on the plus in the game; the other window takes the focus before the release.
     screen.MovePointer(plus.x, plus.y);
@@ -97,7 +78,7 @@ TEST(EntryFirstClick, TheClickThatBringsTheWindowBackActsOnceAndAPressCutByAnoth
     std::this_thread::sleep_for(600ms);
     screen.Input().Button(1, false);
     std::this_thread::sleep_for(2s);
-    EXPECT_TRUE(Near(StoredVolume(game.Settings()), 0.55)) << game.Settings();
+    EXPECT_TRUE(SameVolume(StoredVolume(game.Settings()), 0.55)) << game.Settings();
     EXPECT_TRUE(game.Running()) << game.Output();
     game.End();
 }

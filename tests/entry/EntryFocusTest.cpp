@@ -1,7 +1,7 @@
 #include "support/ChildProcess.h"
+#include "support/FullFolder.h"
 #include "support/GameOnScreen.h"
 #include "support/GamePatience.h"
-#include "support/GeneratedAssets.h"
 #include "support/MachineSkip.h"
 #include "support/SavedVariable.h"
 #include "support/VirtualScreen.h"
@@ -14,13 +14,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sched.h>
 #include <string>
 #include <sys/inotify.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -45,64 +42,6 @@ int CountOf(const std::string& text, const std::string& part)
         ++count;
     return count;
 }
-
-// Gives the calling thread a mount namespace of its own as `unshare -m` does (which needs the
-// right to mount), else inside a user namespace of its own as `unshare -Urm` does. False, with
-// both refusals, when the kernel allows neither.
-bool OwnMountNamespace(std::string& refused)
-{
-    if (unshare(CLONE_NEWNS) == 0)
-        return true;
-    refused = std::string("unshare -m: ") + std::strerror(errno);
-    const uid_t uid = geteuid();
-    const gid_t gid = getegid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-    {
-        refused += std::string("; unshare -Urm: ") + std::strerror(errno);
-        return false;
-    }
-    std::ofstream("/proc/self/setgroups") << "deny";
-    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
-    return true;
-}
-
-// A small tmpfs over the folder for as long as the object lives, holding the file given and a
-// filler that takes every block left.
-class FullFolder
-{
-public:
-    FullFolder(const fs::path& folder, const fs::path& keep) : folder(folder)
-    {
-        const std::string kept = ReadWholeFile(keep);
-        mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0;
-        if (!mounted)
-            return;
-        std::ofstream(keep, std::ios::binary) << kept;
-        const int file = open(Filler().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const std::string block(4096, 'x');
-        while (write(file, block.data(), block.size()) > 0)
-        {
-        }
-        close(file);
-    }
-    ~FullFolder()
-    {
-        if (mounted)
-            umount2(folder.c_str(), MNT_DETACH);
-    }
-    FullFolder(const FullFolder&) = delete;
-    FullFolder& operator=(const FullFolder&) = delete;
-
-    bool Mounted() const { return mounted; }
-    // Space comes back.
-    void Free() { fs::remove(Filler()); }
-
-private:
-    fs::path Filler() const { return folder / "filler"; }
-    fs::path folder;
-    bool mounted = false;
-};
 
 // Counts the times a file of the folder is replaced by a finished new one (each save).
 class Replacements
@@ -145,11 +84,6 @@ void ClickReference(VirtualScreen& screen, float x, float y)
     screen.Click(pixel.x, pixel.y);
 }
 
-// The settings menu button, and the master volume's plus on the settings page (reference view).
-constexpr float SettingsX = 960.0f;
-constexpr float SettingsY = 440.0f;
-constexpr float PlusX = 1440.0f;
-constexpr float PlusY = 763.0f;
 }
 
 TEST(EntryFocus, OnAFullSettingsFolderEachClickOnAVolumePlusTriesOneSave)
@@ -159,8 +93,8 @@ TEST(EntryFocus, OnAFullSettingsFolderEachClickOnAVolumePlusTriesOneSave)
     if (!OwnMountNamespace(refused))
         SKIP_FOR_MACHINE(MachineReason::NoMountNamespace, refused);
     // Mounts made from here on stay in this namespace.
-    ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0)
-        << "making the mounts private: " << std::strerror(errno);
+    std::string problem;
+    ASSERT_TRUE(MakeMountsPrivate(problem)) << problem;
     VirtualScreen screen(ScreenWidth, ScreenHeight);
     ASSERT_TRUE(screen.Ready()) << screen.Problem();
     const SavedVariable displayName("DISPLAY");
@@ -227,42 +161,6 @@ TEST(EntryFocus, OnAFullSettingsFolderEachClickOnAVolumePlusTriesOneSave)
     game.End();
 }
 
-namespace
-{
-// Runs a program on the screen, ended with the object.
-std::unique_ptr<ChildProcess> Spawn(const VirtualScreen& screen, std::vector<std::string> arguments)
-{
-    const std::string display = screen.Name();
-    return std::make_unique<ChildProcess>([arguments, display]() mutable {
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        setenv("DISPLAY", display.c_str(), 1);
-        execvp(argv[0], argv.data());
-        return 127;
-    });
-}
-
-// Waits for the program to end by itself; its exit code, or -1 when it did not in time.
-int ExitOf(std::unique_ptr<ChildProcess> program, std::chrono::seconds patience)
-{
-    if (!program->Wait(patience))
-        return -1;
-    const std::optional<int>& status = program->ExitStatus();
-    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-}
-
-// The top-level window of the screen whose title is given; 0 when none is mapped.
-Window WindowNamed(Display* display, const std::string& title)
-{
-    for (Window window : TopLevelWindows(display))
-        if (IsMapped(display, window) && NameOf(display, window) == title)
-            return window;
-    return 0;
-}
-}
-
 TEST(EntryFocus, FullScreenPlaysOnWhenAnotherWindowTakesTheFocusAndComesBack)
 {
     VirtualScreen screen(ScreenWidth, ScreenHeight);
@@ -279,16 +177,16 @@ TEST(EntryFocus, FullScreenPlaysOnWhenAnotherWindowTakesTheFocusAndComesBack)
     ASSERT_TRUE(screen.FocusedWindow(gameWindow));
 
     const std::unique_ptr<ChildProcess> other =
-        Spawn(screen, {"xmessage", "-name", "duskvane-other", "-title", "Another program", "hello"});
+        screen.StartProgram({"xmessage", "-name", "duskvane-other", "-title", "Another program", "hello"});
     ASSERT_TRUE(other->Started());
     Window otherWindow = 0;
-    ASSERT_TRUE(WaitFor([&] { return (otherWindow = WindowNamed(display, "Another program")) != 0; }, Patience));
-    ASSERT_EQ(ExitOf(Spawn(screen, {"xdotool", "windowfocus", "--sync", std::to_string(otherWindow)}), 30s), 0);
+    ASSERT_TRUE(WaitFor([&] { return (otherWindow = MappedWindowNamed(display, "Another program")) != 0; }, Patience));
+    ASSERT_TRUE(screen.RunTool({"xdotool", "windowfocus", "--sync", std::to_string(otherWindow)}));
     std::this_thread::sleep_for(2s);
     EXPECT_TRUE(game.Running()) << game.Output();
 
     // The focus back: the game plays on and takes a click (the settings page opens).
-    ASSERT_EQ(ExitOf(Spawn(screen, {"xdotool", "windowfocus", "--sync", std::to_string(gameWindow.id)}), 30s), 0);
+    ASSERT_TRUE(screen.RunTool({"xdotool", "windowfocus", "--sync", std::to_string(gameWindow.id)}));
     other->Kill();
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(game.Running()) << game.Output();

@@ -52,14 +52,7 @@ double ChangedShare(const VirtualScreen& screen, const std::vector<std::uint32_t
         for (int x = topLeft.x; x < bottomRight.x; ++x)
         {
             const std::size_t i = static_cast<std::size_t>(y) * screen.width + x;
-            int largest = 0;
-            for (int shift : {0, 8, 16})
-            {
-                const int a = static_cast<int>((before[i] >> shift) & 0xFF);
-                const int b = static_cast<int>((after[i] >> shift) & 0xFF);
-                largest = std::max(largest, std::abs(a - b));
-            }
-            changed += largest > 24 ? 1 : 0;
+            changed += PixelChanged(before[i], after[i]) ? 1 : 0;
             ++all;
         }
     return all == 0 ? 0.0 : static_cast<double>(changed) / all;
@@ -88,21 +81,6 @@ bool FillsTheScreen(const VirtualScreen& screen, const std::vector<std::uint32_t
     return !picture.empty() && left && right && top && bottom;
 }
 
-// The screen once it has stopped changing (the hover look has come): three pictures a tenth of a
-// second apart are the same.
-bool SteadyPicture(const VirtualScreen& screen, std::vector<std::uint32_t>& picture)
-{
-    std::vector<std::uint32_t> last;
-    int same = 0;
-    return WaitFor(
-        [&] {
-            picture = screen.Capture();
-            same = picture == last ? same + 1 : 0;
-            last = picture;
-            return same >= 2;
-        },
-        Patience);
-}
 
 // The game is stopped, a left click's press and release are sent together and the server has
 // handled both, then the game goes on and finds them both waiting.
@@ -143,7 +121,7 @@ TEST(EntryQuickClicks, NewGameAndYesTakeClicksSentWhileTheGameIsStoppedTenTimesI
 
         screen.MovePointer(newGame.x, newGame.y);
         std::vector<std::uint32_t> menu;
-        ASSERT_TRUE(SteadyPicture(screen, menu)) << "the main menu never stood still";
+        ASSERT_TRUE(WaitForStillPicture(screen, menu, Patience)) << "the main menu never stood still";
         ClickWhileStopped(game, screen.Input());
         double share = 0.0;
         ASSERT_TRUE(WaitFor(

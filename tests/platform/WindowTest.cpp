@@ -263,6 +263,41 @@ TEST_F(WindowTest, ARefusalWhileTheGameRunsIsToldOnceAndPlayGoesOn)
     EXPECT_EQ(height, 1080);
 }
 
+// Once the game runs, only the refusals seen in play are told and let go; any other error GLFW
+// reports, of a harmless-looking kind or not, ends the game with its words.
+TEST_F(WindowTest, AfterStartEveryOtherErrorIsAnAssert)
+{
+    ASSERT_TRUE(CreateWindowContext(settings = {640, 480, false}, "Duskvane"));
+    constexpr int CursorUnavailable = 0x0001000B;
+    constexpr int FeatureUnavailable = 0x0001000C;
+    constexpr int FeatureUnimplemented = 0x0001000D;
+    const struct
+    {
+        int code;
+        const char* description;
+    } errors[] = {
+        {GLFW_PLATFORM_ERROR, "X11: Failed to query the window's frame"},
+        {GLFW_PLATFORM_ERROR, "X11: Iconification of a window"},
+        {GLFW_FORMAT_UNAVAILABLE, "X11: Failed to convert selection to string"},
+        {CursorUnavailable, "X11: Standard cursor shape unavailable"},
+        {FeatureUnavailable, "X11: Raw mouse motion not supported"},
+        {FeatureUnimplemented, "X11: Window attention request not implemented"},
+        {GLFW_INVALID_VALUE, "Invalid window size 0x0"},
+    };
+    for (const auto& error : errors)
+    {
+        SCOPED_TRACE(error.description);
+        GlfwErrorCallback(error.code, error.description);
+        EXPECT_EQ(AssertMessageOf([] { RaisePendingGlfwError(); }),
+                  "GLFW error " + std::to_string(error.code) + ": " + error.description);
+    }
+    const std::string refusal = "X11: Iconification of full screen windows requires a WM that supports EWMH full screen";
+    testing::internal::CaptureStderr();
+    GlfwErrorCallback(GLFW_PLATFORM_ERROR, refusal.c_str());
+    EXPECT_EQ(AssertMessageOf([] { RaisePendingGlfwError(); }), "");
+    testing::internal::GetCapturedStderr();
+}
+
 TEST_F(WindowTest, ToggleFullscreenMovesTheWindowToTheMonitorAndBack)
 {
     settings = {1920, 1080, false};

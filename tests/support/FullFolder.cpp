@@ -12,35 +12,30 @@
 
 namespace fs = std::filesystem;
 
-bool OwnMountNamespace(std::string& problem)
+bool OwnMountNamespace(std::string& refused)
 {
-    if (geteuid() == 0)
+    if (unshare(CLONE_NEWNS) == 0)
+        return true;
+    refused = std::string("unshare -m: ") + std::strerror(errno);
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
     {
-        if (unshare(CLONE_NEWNS) != 0)
-        {
-            problem = std::string("unshare: ") + std::strerror(errno);
-            return false;
-        }
-    }
-    else
-    {
-        const uid_t uid = geteuid();
-        const gid_t gid = getegid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        {
-            problem = std::string("unshare of a user namespace: ") + std::strerror(errno);
-            return false;
-        }
-        std::ofstream("/proc/self/setgroups") << "deny";
-        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
-    }
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    {
-        problem = std::string("making the mounts private: ") + std::strerror(errno);
+        refused += std::string("; unshare -Urm: ") + std::strerror(errno);
         return false;
     }
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
     return true;
+}
+
+bool MakeMountsPrivate(std::string& problem)
+{
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+        return true;
+    problem = std::string("making the mounts private: ") + std::strerror(errno);
+    return false;
 }
 
 FullFolder::FullFolder(const fs::path& folder, const fs::path& keep) : folder(folder)

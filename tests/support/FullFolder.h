@@ -4,10 +4,13 @@
 
 // A settings folder with no space left, for tests of saves that fail as on a full disk.
 
-// Gives the calling thread a mount namespace of its own (as root; else inside a user namespace
-// of its own, as `unshare -Urm` does), so that its mounts are seen by it and the programs it
-// starts only. False, with the reason, when the kernel allows neither.
-bool OwnMountNamespace(std::string& problem);
+// Gives the calling thread a mount namespace of its own as `unshare -m` does (which needs the
+// right to mount), else inside a user namespace of its own as `unshare -Urm` does. False, with
+// both refusals, when the kernel allows neither: a reason of the machine to skip.
+bool OwnMountNamespace(std::string& refused);
+// Makes the mounts of the thread's namespace private, so that those it makes from here on are
+// seen by it and the programs it starts only. False, with the reason, when that fails.
+bool MakeMountsPrivate(std::string& problem);
 
 // A small tmpfs over the folder for as long as the object lives, holding the file given and a
 // filler that takes every block left.

@@ -101,22 +101,25 @@ bool WaitForStillPicture(const VirtualScreen& screen, std::vector<std::uint32_t>
         patience);
 }
 
+bool PixelChanged(std::uint32_t before, std::uint32_t after)
+{
+    int largest = 0;
+    for (int shift : {0, 8, 16})
+    {
+        const int a = static_cast<int>((before >> shift) & 0xFF);
+        const int b = static_cast<int>((after >> shift) & 0xFF);
+        largest = std::max(largest, std::abs(a - b));
+    }
+    return largest > 24;
+}
+
 double ChangedShare(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after)
 {
     if (before.size() != after.size() || after.empty())
         return 1.0;
     std::size_t changed = 0;
     for (std::size_t i = 0; i < after.size(); ++i)
-    {
-        int largest = 0;
-        for (int shift : {0, 8, 16})
-        {
-            const int a = static_cast<int>((before[i] >> shift) & 0xFF);
-            const int b = static_cast<int>((after[i] >> shift) & 0xFF);
-            largest = std::max(largest, std::abs(a - b));
-        }
-        changed += largest > 24 ? 1 : 0;
-    }
+        changed += PixelChanged(before[i], after[i]) ? 1 : 0;
     return static_cast<double>(changed) / static_cast<double>(after.size());
 }
 
@@ -182,4 +185,16 @@ void ClickAt(VirtualScreen& screen, ShownPixel pixel)
     screen.MovePointer(pixel.x, pixel.y);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     screen.Click(pixel.x, pixel.y);
+}
+
+double StoredVolume(const std::string& settings)
+{
+    const std::string key = "\"All Vol\": ";
+    const std::size_t at = settings.find(key);
+    return at == std::string::npos ? -1.0 : std::atof(settings.c_str() + at + key.size());
+}
+
+bool SameVolume(double a, double b)
+{
+    return std::abs(a - b) < 1e-4;
 }

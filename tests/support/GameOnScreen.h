@@ -67,6 +67,9 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds p
 // picture), and gives that picture; false when it never did within the patience.
 bool WaitForStillPicture(const VirtualScreen& screen, std::vector<std::uint32_t>& picture,
                          std::chrono::milliseconds patience);
+// Whether a pixel (0xRRGGBB) differs clearly from what it was: by more than a step of the
+// lettering's smoothing in one of its colours.
+bool PixelChanged(std::uint32_t before, std::uint32_t after);
 // The share of pixels that differ clearly between two pictures of the screen (1 when their sizes
 // differ).
 double ChangedShare(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after);
@@ -77,6 +80,21 @@ bool WaitForNewPage(const VirtualScreen& screen, const std::vector<std::uint32_t
 
 // The settings text with the value of the key (which it holds) replaced.
 std::string WithSetting(std::string settings, const std::string& key, const std::string& value);
+
+// The main menu's Settings button and the settings page's master volume plus, in the reference
+// view (y up).
+inline constexpr float SettingsX = 960.0f;
+inline constexpr float SettingsY = 440.0f;
+inline constexpr float PlusX = 1440.0f;
+inline constexpr float PlusY = 763.0f;
+// The least share of the screen a new page changes (a button's hover look changes a few
+// hundredths).
+inline constexpr double NewPageShare = 0.1;
+
+// The master volume a settings text holds; -1 when it holds none.
+double StoredVolume(const std::string& settings);
+// Whether two stored volumes are the same step (they are floats written out in full).
+bool SameVolume(double a, double b);
 
 // Once the game's window has the focus, past the logo into the main menu (its doors open); false
 // when the game ended or never showed a window.

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <new>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -25,10 +26,61 @@
 // can do. That exchange is therefore handled here with auto-iconify held off. Where a window
 // manager runs, it hands the focus over a moment later. A refusal is left for
 // RaisePendingGlfwError.
+namespace
+{
+// Whether the error in WindowState::pendingGlfwError is a refusal the window survives (see
+// IsRefusal).
+bool pendingErrorIsRefusal = false;
+// Set while the game asks the window system for something it may refuse without harm: the focus,
+// or the window shown again after a box.
+bool inRefusableRequest = false;
+
+// Marks the errors GLFW reports while it lives as refusals of a request the window survives.
+struct RefusableRequest
+{
+    const bool outer = !inRefusableRequest;
+    RefusableRequest() { inRefusableRequest = true; }
+    ~RefusableRequest()
+    {
+        if (outer)
+            inRefusableRequest = false;
+    }
+    RefusableRequest(const RefusableRequest&) = delete;
+    RefusableRequest& operator=(const RefusableRequest&) = delete;
+};
+
+// Without a window manager a full-screen window cannot be iconified, as GLFW tries when another
+// window takes the focus: the window stays as it was. GLFW's own words are all that tells this
+// refusal from a platform error that is not one.
+bool IsFullScreenIconifyRefusal(int code, const char* description)
+{
+    constexpr std::string_view Refusal = "X11: Iconification of full screen windows";
+    return code == GLFW_PLATFORM_ERROR && description != nullptr &&
+           std::string_view(description).substr(0, Refusal.size()) == Refusal;
+}
+
+// The refusals seen in play that leave the window as it was: the bare server's refusal to iconify
+// a full-screen window, and any refusal of the focus or of showing the window again after a box.
+// Every other error is the game asking wrongly or the window system failing.
+bool IsRefusal(int code, const char* description)
+{
+    return inRefusableRequest || IsFullScreenIconifyRefusal(code, description);
+}
+
+// Forgets the pending error when it is a refusal: at start, where the window is still being made,
+// a refused focus request is no reason to stop either.
+void ForgetRefusal()
+{
+    if (pendingErrorIsRefusal)
+        WindowState::pendingGlfwError.clear();
+}
+}
+
 static void RequestFocus(GLFWwindow* window)
 {
     if (glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE)
         return;
+    const RefusableRequest request;
     const int autoIconify = glfwGetWindowAttrib(window, GLFW_AUTO_ICONIFY);
     glfwSetWindowAttrib(window, GLFW_AUTO_ICONIFY, GLFW_FALSE);
     glfwFocusWindow(window);
@@ -79,8 +131,6 @@ WindowFrame knownFrame;
 // Set once the window and its context are made: from then on a refusal that leaves the window
 // usable is only told, not raised.
 bool windowMade = false;
-// The code of the error in WindowState::pendingGlfwError.
-int pendingErrorCode = 0;
 // Set when memory ran out while an error was being kept: raised as memory running out.
 bool pendingOutOfMemory = false;
 // A busy X server now and then refuses a connection that the next try gets: the window system
@@ -235,9 +285,11 @@ bool CreateWindowContext(WindowSettings& settings, std::string title)
             knownFrame = frame;
         PlaceWindowed(window, settings, knownFrame);
     }
+    RaisePendingGlfwError();
     // The request may be refused at start (some platforms forbid it); that is no reason to stop.
     RequestFocus(window);
-    WindowState::pendingGlfwError.clear();
+    ForgetRefusal();
+    RaisePendingGlfwError();
 
     const GLenum glewStatus = glewInit();
     if (glewStatus != GLEW_OK)
@@ -327,21 +379,10 @@ void TakeFocusBack()
     glfwPollEvents();
     glfwSetWindowAttrib(window, GLFW_AUTO_ICONIFY, autoIconify);
     // Iconified all the same (by a window manager): shown again as it was, full screen or not.
+    const RefusableRequest request;
     if (glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE)
         glfwRestoreWindow(window);
     RequestFocus(window);
-}
-
-// What the window system refuses while the window stays as it was: an iconify or a mode change
-// it cannot make, a clipboard format, a cursor shape. Every other code is the game asking wrongly
-// or the window system failing.
-static bool LeavesTheWindowUsable(int code)
-{
-    constexpr int CursorUnavailable = 0x0001000B;
-    constexpr int FeatureUnavailable = 0x0001000C;
-    constexpr int FeatureUnimplemented = 0x0001000D;
-    return code == GLFW_PLATFORM_ERROR || code == GLFW_FORMAT_UNAVAILABLE || code == CursorUnavailable ||
-           code == FeatureUnavailable || code == FeatureUnimplemented;
 }
 
 void RaisePendingGlfwError()
@@ -355,7 +396,7 @@ void RaisePendingGlfwError()
         return;
     std::string message = std::move(WindowState::pendingGlfwError);
     WindowState::pendingGlfwError.clear();
-    if (windowMade && LeavesTheWindowUsable(pendingErrorCode))
+    if (windowMade && pendingErrorIsRefusal)
     {
         // Play goes on; a refusal that comes back (at every focus change, say) is told once.
         static std::set<std::string> told;
@@ -374,7 +415,7 @@ void GlfwErrorCallback(int code, const char* description)
     // Keep the first error: later ones are usually its consequences.
     if (!WindowState::pendingGlfwError.empty())
         return;
-    pendingErrorCode = code;
+    pendingErrorIsRefusal = IsRefusal(code, description);
     // Called from GLFW's own C code, which an exception cannot pass through: one would end the
     // program. Memory running out here is raised with the error, as memory running out.
     try

@@ -36,9 +36,11 @@ void DestroyWindowContext();
 // GLFW refusal is left for RaisePendingGlfwError.
 void TakeFocusBack();
 
-// Raises the GLFW error recorded by GlfwErrorCallback, if any, as an assert; once the window and
-// context are made, a refusal that leaves the window usable (an iconify or mode change the
-// window system cannot make) is written to standard error instead, each distinct one once.
+// Raises the GLFW error recorded by GlfwErrorCallback, if any, as an assert. Once the window and
+// context are made, the refusals seen in play that leave the window as it was (a bare server's
+// refusal to iconify a full-screen window, a refused request for the focus or to show the window
+// again after a box) are written to standard error instead, each distinct one once; every other
+// error is an assert.
 void RaisePendingGlfwError();
 
 // GLFW callbacks.
