@@ -76,8 +76,7 @@ int main()
     catch (const std::exception& error)
     {
         // The assert has shown its own message; this one says the game ends because of it.
-        ReportToUser("ERROR", BoxText(error));
-        Log(error.what());
+        ReportEndingError(error);
         exitCode = EXIT_FAILURE;
     }
     // Also after an assert: the settings are written (once the first scene ran), then

@@ -80,6 +80,45 @@ std::string BoxText(const std::exception& error)
                          : BoxText(error.what(), "The error came while loading " + place + ".");
 }
 
+namespace
+{
+// Made at start, while memory is plentiful: telling that it ran out needs none of it later.
+const std::string EndingCaption = "ERROR";
+const std::string OutOfMemoryText = "OUT OF MEMORY\nThe game ran out of memory.";
+}
+
+void ReportEndingError(const std::exception& error) noexcept
+{
+    const std::string* text = &OutOfMemoryText;
+    std::string composed;
+    try
+    {
+        composed = BoxText(error);
+        text = &composed;
+    }
+    catch (...)
+    {
+        // The words could not be put together: memory ran out while the game was ending.
+    }
+    try
+    {
+        ReportToUser(EndingCaption, *text);
+    }
+    catch (...)
+    {
+        std::fprintf(stderr, "%s: %s\n", EndingCaption.c_str(), text->c_str());
+        std::fflush(stderr);
+    }
+    try
+    {
+        Log(error.what());
+    }
+    catch (...)
+    {
+        // The log console only mirrors what the box said.
+    }
+}
+
 void Assert(const std::string& message)
 {
     Assert(message, "");

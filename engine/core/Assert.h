@@ -41,6 +41,9 @@ void SetAssertReporter(AssertReporter reporter);
 // Back to the default reporter.
 void ResetAssertReporter();
 void ReportToUser(const std::string& caption, const std::string& message);
+// The box for an exception that ends the game (or a step of its shut-down), and the line in the
+// log. Never throws: where memory has run out even for the words, the box says only that.
+void ReportEndingError(const std::exception& error) noexcept;
 
 [[noreturn]] void Assert(const std::string& message);
 // An assert whose box shows the detail below the message; what() stays the message alone.

@@ -252,8 +252,7 @@ bool Coordinator::ShutDown()
         catch (const std::exception& error)
         {
             // The system's own first line, and below it what the assert knows (the file, the key).
-            ReportToUser("ERROR", BoxText(error));
-            Log(error.what());
+            ReportEndingError(error);
             clean = false;
         }
     };

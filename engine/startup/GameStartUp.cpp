@@ -120,7 +120,6 @@ void PrepareAssetsAndSound(Coordinator& coordinator)
     ScanAssets(coordinator.ResourceManager);
     // The first frame waits only for what the first scene draws; the rest of the first stage
     // follows in the frames after it.
-    const LoadingPlace place("the first stage of shaders and sounds, for the scene " + coordinator.CurrentScene);
     coordinator.ResourceManager.InitSoundAndStartStage1(coordinator);
 }
 }
@@ -146,21 +145,27 @@ bool StartGame(Coordinator& coordinator, const GameStartOptions& options)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = coordinator.PeformanceOutput ? Clock::now() : Clock::time_point{};
 
-    // Decoding the first stage's sounds needs no window; it runs while the window opens.
-    coordinator.ResourceManager.PrefetchForFirstFrame();
-    if (options.openWindow)
     {
-        if (!CreateWindowContext(coordinator.Settings.window, WindowTitle))
-            return false;
-    }
-    else
-    {
-        WindowState::title = WindowTitle;
-    }
+        // Opening the window is part of the first stage: memory running out while the context is
+        // made names the scene and the stage as it does while the shaders load.
+        const LoadingPlace stage("the first stage of shaders and sounds, for the scene " + coordinator.CurrentScene);
+        // Decoding the first stage's sounds needs no window; it runs while the window opens.
+        coordinator.ResourceManager.PrefetchForFirstFrame();
+        if (options.openWindow)
+        {
+            const LoadingPlace window("opening the window");
+            if (!CreateWindowContext(coordinator.Settings.window, WindowTitle))
+                return false;
+        }
+        else
+        {
+            WindowState::title = WindowTitle;
+        }
 
-    if (CloseRequestedWhileLoading(coordinator))
-        return true;
-    PrepareAssetsAndSound(coordinator);
+        if (CloseRequestedWhileLoading(coordinator))
+            return true;
+        PrepareAssetsAndSound(coordinator);
+    }
     if (CloseRequestedWhileLoading(coordinator))
         return true;
     // Any scene can be the first: it is given the stages a transition would give it.

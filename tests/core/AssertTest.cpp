@@ -3,6 +3,8 @@
 #include "engine/core/LoadingPlace.h"
 #include "engine/core/LogConsole.h"
 #include "support/AssertCapture.h"
+#include "support/MachineSkip.h"
+#include "support/MemoryLimits.h"
 
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -143,4 +145,35 @@ TEST(Assert, AThreadRefusedForWantOfResourcesIsMemoryRunningOut)
         }
         EXPECT_EQ(box, c.box);
     }
+}
+
+// Memory running out while the game ends: the words that name where the loading stopped find no
+// room, yet the box still says that memory ran out, and nothing escapes the report (out of the
+// entry's last handler it would end the program by a signal).
+TEST(Assert, TheEndingBoxSaysMemoryRanOutWhenEvenItsWordsFindNoRoom)
+{
+    if (SanitizerBuild())
+        SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "its runtime maps beyond any memory limit set here");
+    const ChildReport report = ReportOfChild([] {
+        std::string shown;
+        shown.reserve(4096);
+        SetAssertReporter([&shown](const std::string& caption, const std::string& text) {
+            shown.append(caption).append(": ").append(text);
+        });
+        try
+        {
+            // A place too long to copy once the address space is cut.
+            const LoadingPlace scene("the scene " + std::string(std::size_t{64} << 20, 'x') + ".json");
+            throw std::bad_alloc();
+        }
+        catch (const std::bad_alloc& error)
+        {
+            if (!CutAddressSpace(std::size_t{8} << 20))
+                return std::string("the address space could not be cut");
+            ReportEndingError(error);
+        }
+        return shown;
+    });
+    ASSERT_TRUE(report.clean) << report.ending;
+    EXPECT_EQ(report.text, "ERROR: OUT OF MEMORY\nThe game ran out of memory.");
 }

@@ -81,15 +81,25 @@ TEST(EntryFallbackBox, TakesTheFocusAndClosesByReturnAndByEscapeWithAndWithoutAW
             ChildProcess game([&] { return ShowMessageBoxWith(boxProgram.Program(), "ASSERT ERROR", text) ? 0 : 1; });
             ASSERT_TRUE(game.Started());
             std::vector<ShownMessageBox> boxes;
-            ASSERT_TRUE(WaitFor([&] { return !(boxes = MessageBoxesShown(display, game.Pid())).empty(); }, Patience))
+            // Looked at again while the box is still given its caption.
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    boxes = MessageBoxesShown(display, game.Pid());
+                    return !boxes.empty() && !boxes.front().caption.empty();
+                },
+                Patience))
                 << "no box appeared";
             EXPECT_EQ(boxes.front().caption, "ASSERT ERROR");
             EXPECT_EQ(boxes.front().text, text);
 
             EXPECT_TRUE(WaitFor([&] { return FocusedWindow(display) == boxes.front().window; }, Patience))
-                << "the box did not take the focus";
+                << "the box did not take the focus: window " << FocusedWindow(display) << " holds it, the box is "
+                << boxes.front().window;
             screen.Tap(key);
-            ASSERT_TRUE(game.Wait(Patience)) << "the box stayed open";
+            ASSERT_TRUE(game.Wait(Patience)) << "the box stayed open after " << name << ": window "
+                                             << FocusedWindow(display) << " holds the focus, the box is "
+                                             << boxes.front().window << " ("
+                                             << MessageBoxesShown(display, game.Pid()).size() << " shown)";
             EXPECT_TRUE(game.ExitedWith(0)) << "a box closed by the user reports success";
         }
     }

@@ -231,15 +231,16 @@ private:
 }
 
 // Memory running short never ends the game by a signal. Started in the Town Hall with its address
-// space cut anywhere from 450 to 600 MB (below that the window's context itself cannot be made),
-// the game either plays (pictures that do not fit left out, said once) and ends cleanly when the
-// desktop asks, or shows the box that says memory ran out while loading a stage of the scene.
+// space cut anywhere from 400 to 600 MB (at the lowest, too short for the graphics driver to make
+// its context), the game either plays (pictures that do not fit left out, said once) and ends
+// cleanly when the desktop asks, or shows the box that says memory ran out while loading a stage
+// of the scene.
 TEST(EntryMemoryLimit, TheTownHallPlaysOrSaysMemoryRanOutAtEveryLimit)
 {
     if (SanitizerBuild())
         SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "its runtime maps far beyond any address-space limit set here");
     std::vector<int> limits;
-    for (int megabytes = 450; megabytes <= 600; megabytes += 10)
+    for (int megabytes = 400; megabytes <= 600; megabytes += 10)
         limits.push_back(megabytes);
     std::vector<std::string> summaries;
     for (std::size_t first = 0; first < limits.size(); first += SideBySide)

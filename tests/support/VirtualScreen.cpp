@@ -142,6 +142,38 @@ static Window ManagerCheckWindow(Display* display)
     return found;
 }
 
+// Whether the window manager frames a window mapped now: it has taken the screen's check window
+// early in its start, and a window mapped before it reads its requests may never be shown.
+static bool ManagerFramesAWindow(Display* display)
+{
+    XSetWindowAttributes attributes{};
+    const Window probe = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, 0, &attributes);
+    bool framed = false;
+    for (int i = 0; i < 200 && !framed; ++i)
+    {
+        // Asked again each second: a request read while the manager still started may be lost.
+        if (i % 20 == 0)
+        {
+            XMapWindow(display, probe);
+            XSync(display, False);
+        }
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, probe, &root, &parent, &children, &count) != 0)
+            framed = parent != root;
+        if (children != nullptr)
+            XFree(children);
+        if (!framed)
+            std::this_thread::sleep_for(50ms);
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return framed;
+}
+
 bool VirtualScreen::StartWindowManager()
 {
     if (!Ready())
@@ -155,7 +187,12 @@ bool VirtualScreen::StartWindowManager()
     for (int i = 0; i < 200; ++i)
     {
         if (ManagerCheckWindow(display) != 0)
-            return true;
+        {
+            if (ManagerFramesAWindow(display))
+                return true;
+            problem = "openbox took the screen but framed no window within ten seconds";
+            return false;
+        }
         if (!manager->Running())
         {
             manager.reset();

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -72,9 +73,18 @@ void ShowMessageBox(const std::string& caption, const std::string& message)
     // Once the user asked the game to end, no box stands in the way.
     if (display == nullptr || *display == '\0' || CloseSignalArrived())
         return;
-    const fs::path folder = RunningProgramFolder();
-    if (!folder.empty())
-        ShowMessageBoxWith(folder / MessageBoxProgramName, caption, message);
+    // Finding the box program takes memory too.
+    const BoxRoomLent room;
+    try
+    {
+        const fs::path folder = RunningProgramFolder();
+        if (!folder.empty())
+            ShowMessageBoxWith(folder / MessageBoxProgramName, caption, message);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Even the lent room was taken (by another thread): the line above has said it.
+    }
 }
 
 namespace
@@ -147,9 +157,11 @@ std::string TextABoxCanShow(const std::string& message)
     return shown.substr(0, CutAt(shown, MostMessageBoxTextBytes - notice.size())) + notice;
 }
 
-bool ShowMessageBoxWith(const fs::path& boxProgram, const std::string& caption, const std::string& message)
+namespace
 {
-    const BoxRoomLent room;
+// The box shown and waited for; false where it could not be shown.
+bool ShowBox(const fs::path& boxProgram, const std::string& caption, const std::string& message)
+{
     const std::string program = boxProgram.string();
     if (access(program.c_str(), X_OK) != 0)
         return false;
@@ -195,4 +207,18 @@ bool ShowMessageBoxWith(const fs::path& boxProgram, const std::string& caption, 
         nanosleep(&pause, nullptr);
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}
+
+bool ShowMessageBoxWith(const fs::path& boxProgram, const std::string& caption, const std::string& message)
+{
+    const BoxRoomLent room;
+    try
+    {
+        return ShowBox(boxProgram, caption, message);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }

@@ -19,11 +19,14 @@
 
 namespace
 {
-// How long the watcher looks for the box and asks for its focus, how often it looks, and how long
-// it leaves a window manager to hand the focus over before it asks again.
+// How long the watcher looks for the box and asks for its focus, how often it looks, how long it
+// leaves a window manager to hand the focus over before it asks again, and how long the box must
+// have held the focus before the watcher leaves it (a window manager settling a new window may
+// move the focus once more just after handing it over).
 constexpr auto WatchAtMost = std::chrono::seconds(60);
 constexpr auto LookEvery = std::chrono::milliseconds(10);
 constexpr auto AskAgainAfter = std::chrono::milliseconds(250);
+constexpr auto HeldFor = std::chrono::milliseconds(500);
 
 // Held while the watcher talks to the X server, and taken around SDL's fork: the process SDL forks
 // never starts with a lock of Xlib's that the watcher held at that moment (and nobody would let go).
@@ -145,17 +148,29 @@ private:
         const Clock::time_point giveUp = Clock::now() + WatchAtMost;
         Clock::time_point nextAsk = Clock::now();
         Window box = 0;
+        // When the box last took the focus; the epoch while it does not hold it.
+        Clock::time_point focusedSince{};
         while (!done && Clock::now() < giveUp)
         {
             {
                 const std::lock_guard<std::mutex> talking(TalkingToX());
                 if (box == 0 && (box = FindBox()) != 0)
                     Publish(box);
-                // Once the box has had the focus, where it goes is the player's affair.
                 if (box != 0 && Focused(box))
-                    return;
-                if (box != 0 && Clock::now() >= nextAsk && AskForFocus(box))
-                    nextAsk = Clock::now() + AskAgainAfter;
+                {
+                    // Once the box has held the focus a moment, where it goes is the player's
+                    // affair.
+                    if (focusedSince == Clock::time_point{})
+                        focusedSince = Clock::now();
+                    if (Clock::now() - focusedSince >= HeldFor)
+                        return;
+                }
+                else
+                {
+                    focusedSince = Clock::time_point{};
+                    if (box != 0 && Clock::now() >= nextAsk && AskForFocus(box))
+                        nextAsk = Clock::now() + AskAgainAfter;
+                }
             }
             std::this_thread::sleep_for(LookEvery);
         }
@@ -179,14 +194,16 @@ private:
         return 0;
     }
 
-    // As a lettered box does: its text and its process for whoever reads the screen.
+    // As a lettered box does: its text and its process for whoever reads the screen. The process
+    // comes last: whoever finds it may read the text at once.
     void Publish(Window box)
     {
+        XChangeProperty(display, box, textAtom, utf8Atom, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(message.data()), static_cast<int>(message.size()));
+        XSync(display, False);
         const long process = static_cast<long>(getpid());
         XChangeProperty(display, box, pidAtom, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&process), 1);
-        XChangeProperty(display, box, textAtom, utf8Atom, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(message.data()), static_cast<int>(message.size()));
         XFlush(display);
     }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/window/PressLatch.h"
 #include "engine/platform/window/WindowBackdrop.h"
 #include "engine/platform/window/WindowManager.h"
+#include "engine/os/memory/AddressSpace.h"
 #include "engine/os/window/WindowState.h"
 
 #include <GL/glew.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <sched.h>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -28,6 +30,22 @@
 // RaisePendingGlfwError.
 namespace
 {
+// Under an address-space limit, what making the context takes, measured with the software
+// renderer: its libraries (a compiler among them) map some 220 MB, and each core it draws with
+// a thread with its stack and heap, some 16 MB; the first frames then need room to draw. A driver
+// that runs out while it makes the context ends the program on the spot, or fails with a reason
+// that does not say memory (a bad configuration): the game says so itself before asking.
+std::size_t ContextRoom()
+{
+    constexpr std::size_t Libraries = std::size_t{224} << 20;
+    constexpr std::size_t EachCore = std::size_t{16} << 20;
+    constexpr int MostCores = 16;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return Libraries + static_cast<std::size_t>(std::clamp(count, 1, MostCores)) * EachCore + DriverRoom;
+}
+
 // Whether the error in WindowState::pendingGlfwError is a refusal the window survives (see
 // IsRefusal).
 bool pendingErrorIsRefusal = false;
@@ -253,6 +271,8 @@ bool CreateWindowContext(WindowSettings& settings, std::string title)
         openWidth = mode->width;
         openHeight = mode->height;
     }
+    if (!RoomToLoad(0, ContextRoom()))
+        throw std::bad_alloc();
     GLFWwindow* window = glfwCreateWindow(openWidth, openHeight, WindowState::title.c_str(), monitor, nullptr);
     WindowState::window = window;
     // A failure GLFW explains (no OpenGL 4.5 among them) is an assert with its reason.
