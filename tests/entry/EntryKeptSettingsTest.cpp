@@ -244,7 +244,8 @@ TEST(EntryKeptSettings, AHugeFileBehindALinkIntoAnotherFileSystemIsRenamedBeside
             EXPECT_NE(box.text.find("\nThe file as it was is kept as " + kept.string() + "."), std::string::npos)
                 << box.text;
         }
-        EXPECT_EQ(fs::file_size(holder), static_cast<std::uintmax_t>(GiB));
+        std::error_code missing;
+        EXPECT_EQ(fs::file_size(holder, missing), static_cast<std::uintmax_t>(GiB)) << holder;
         EXPECT_EQ(BytesAt(holder, 0, 20), std::string(FirstRunSettings).substr(0, 20));
         EXPECT_EQ(BytesAt(holder, GiB - static_cast<off_t>(Tail.size()), Tail.size()), Tail);
         EXPECT_EQ(Names(file.parent_path()), std::set<std::string>{"config.json"});
@@ -254,7 +255,7 @@ TEST(EntryKeptSettings, AHugeFileBehindALinkIntoAnotherFileSystemIsRenamedBeside
         EXPECT_TRUE(fs::is_symlink(file));
         if (readOnly)
         {
-            EXPECT_EQ(fs::file_size(target), static_cast<std::uintmax_t>(GiB));
+            EXPECT_EQ(fs::file_size(target, missing), static_cast<std::uintmax_t>(GiB));
         }
         else
         {
