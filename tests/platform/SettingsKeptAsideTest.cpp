@@ -95,3 +95,78 @@ TEST_F(SettingsTest, AFileFarOverTheReadIsKeptWithoutCopyingItsBytes)
         EXPECT_EQ(boxes.size(), 1u);
     }
 }
+
+TEST_F(SettingsTest, TheSameFileUnderBothNamesIsKeptAlreadyAndSavesGoOn)
+{
+    // A game that kept the file by a hard link was killed before its first save.
+    const fs::path kept = fs::path(file) += ".damaged";
+    const std::string text = PlayedWith("Camera Sensitivity", "1e400");
+    Write(text);
+    fs::create_hard_link(file, kept);
+    struct stat before{};
+    ASSERT_EQ(lstat(kept.c_str(), &before), 0);
+
+    LoadConfigAt(file, *coordinator);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], testing::EndsWith("\nThe file as it was is kept as " + kept.string() + "."));
+    struct stat after{};
+    ASSERT_EQ(lstat(kept.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the kept name already held these bytes: nothing is written";
+
+    coordinator->AllowCheats = false;
+    SaveConfig(*coordinator);
+    EXPECT_NE(Read().find("\"Allow Cheats\": false"), std::string::npos) << "the save replaced the file's name";
+    EXPECT_EQ(ReadFile(kept), text);
+    EXPECT_EQ(Names(file.parent_path()), (std::set<std::string>{"config.json", "config.json.damaged"}));
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(SettingsTest, AWholeDocumentFollowedByNulBytesKeepsItsProgress)
+{
+    const fs::path kept = fs::path(file) += ".damaged";
+    const std::string padding(4096, '\0');
+    const std::string cut = PlayedText.substr(0, 200);
+    std::string inside = PlayedText;
+    inside.insert(inside.find("\"Allow Cheats\""), 1, '\0');
+    const std::string left = " after its settings (as a crash can leave): the settings were read, and the bytes "
+                             "after their end were left out.";
+    const std::string damaged = ": the game starts on the default settings.";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool read;
+        // What the box says after "The settings file <file>", before where the file is kept.
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a page of NUL bytes", PlayedText + padding, true, " ends in 4096 NUL bytes" + left},
+        {"a line end and one NUL byte", PlayedText + "\n" + '\0', true, " ends in 1 NUL byte" + left},
+        {"and a value the game cannot use", PlayedWith("Camera Sensitivity", "1e400") + padding, true,
+         " ends in 4096 NUL bytes" + left +
+             "\nIt also holds what the game cannot use:\n\"Camera Sensitivity\" is out of range: reads as its default."},
+        {"a document cut short", cut + padding, false, " holds a NUL byte at offset 200" + damaged},
+        {"a NUL inside the document", inside + padding, false,
+         " holds a NUL byte at offset " + std::to_string(inside.find('\0')) + damaged},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(folder);
+        Reset();
+        boxes.clear();
+        coordinator = NewCoordinator();
+        Write(test.text);
+
+        LoadConfigAt(file, *coordinator);
+        EXPECT_EQ(coordinator->AllowCheats, test.read);
+        EXPECT_EQ(coordinator->HighestUnlockedLevel, test.read ? 2 : 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "SETTINGS ERROR\nThe settings file " + file.string() + test.said +
+                                "\nThe file as it was is kept as " + kept.string() + ".");
+        EXPECT_EQ(ReadFile(kept), test.text);
+        SaveConfig(*coordinator);
+        EXPECT_EQ(Read().find('\0'), std::string::npos);
+        EXPECT_EQ(Read().find("\"Allow Cheats\": true") != std::string::npos, test.read);
+    }
+}

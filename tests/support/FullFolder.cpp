@@ -38,13 +38,20 @@ bool MakeMountsPrivate(std::string& problem)
     return false;
 }
 
-FullFolder::FullFolder(const fs::path& folder, const fs::path& keep) : folder(folder)
+FullFolder::FullFolder(const fs::path& folder, const fs::path& keep) : FullFolder(folder, std::vector<fs::path>{keep})
 {
-    const std::string kept = ReadWholeFile(keep);
+}
+
+FullFolder::FullFolder(const fs::path& folder, const std::vector<fs::path>& keep) : folder(folder)
+{
+    std::vector<std::string> kept;
+    for (const fs::path& file : keep)
+        kept.push_back(ReadWholeFile(file));
     mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0;
     if (!mounted)
         return;
-    std::ofstream(keep, std::ios::binary) << kept;
+    for (std::size_t i = 0; i < keep.size(); ++i)
+        std::ofstream(keep[i], std::ios::binary) << kept[i];
     const int file = open(Filler().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string block(4096, 'x');
     while (write(file, block.data(), block.size()) > 0)

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A settings folder with no space left, for tests of saves that fail as on a full disk.
 
@@ -12,12 +13,13 @@ bool OwnMountNamespace(std::string& refused);
 // seen by it and the programs it starts only. False, with the reason, when that fails.
 bool MakeMountsPrivate(std::string& problem);
 
-// A small tmpfs over the folder for as long as the object lives, holding the file given and a
-// filler that takes every block left.
+// A small tmpfs over the folder for as long as the object lives, holding the files given (as
+// they were) and a filler that takes every block left.
 class FullFolder
 {
 public:
     FullFolder(const std::filesystem::path& folder, const std::filesystem::path& keep);
+    FullFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& keep);
     ~FullFolder();
     FullFolder(const FullFolder&) = delete;
     FullFolder& operator=(const FullFolder&) = delete;

@@ -16,6 +16,12 @@
 namespace fs = std::filesystem;
 
 GameOnScreen::GameOnScreen(const VirtualScreen& screen, const std::string& settingsText, const std::string& tag)
+    : GameOnScreen(settingsText, tag)
+{
+    Start(screen);
+}
+
+GameOnScreen::GameOnScreen(const std::string& settingsText, const std::string& tag)
 {
     home = fs::temp_directory_path() / ("duskvane_" + tag + "_" + std::to_string(getpid()));
     settings = home / "Documents" / "Duskvane" / "config.json";
@@ -23,7 +29,6 @@ GameOnScreen::GameOnScreen(const VirtualScreen& screen, const std::string& setti
     fs::remove_all(home);
     fs::create_directories(settings.parent_path());
     std::ofstream(settings, std::ios::binary) << settingsText;
-    Start(screen);
 }
 
 void GameOnScreen::Start(const VirtualScreen& screen)

@@ -35,6 +35,8 @@ class GameOnScreen
 public:
     // The tag names the home folder, so that games started one after another never share one.
     GameOnScreen(const VirtualScreen& screen, const std::string& settingsText, const std::string& tag);
+    // The home folder alone, for a test that arranges the settings folder before the first Start.
+    GameOnScreen(const std::string& settingsText, const std::string& tag);
     ~GameOnScreen();
     GameOnScreen(const GameOnScreen&) = delete;
     GameOnScreen& operator=(const GameOnScreen&) = delete;
@@ -51,6 +53,8 @@ public:
     std::string Output() const;
     // The settings file as the game last wrote it.
     std::string Settings() const;
+    const std::filesystem::path& Home() const { return home; }
+    const std::filesystem::path& SettingsFile() const { return settings; }
 
 private:
     std::filesystem::path home;

@@ -20,11 +20,9 @@ std::string SystemReason(int error)
     return std::strerror(error);
 }
 
-// Writes the whole text; false (errno set) when any write fails.
-bool WriteAll(int file, const std::string& text)
+// Writes all the bytes; false (errno set) when any write fails.
+bool WriteAll(int file, const char* data, std::size_t left)
 {
-    const char* data = text.data();
-    std::size_t left = text.size();
     while (left > 0)
     {
         const ssize_t written = ::write(file, data, left);
@@ -134,7 +132,7 @@ bool ReplaceFileContent(const fs::path& file, const std::string& text, std::stri
     struct stat old{};
     if (::stat(target.c_str(), &old) == 0)
         ::fchmod(out, old.st_mode & 07777);
-    if (!WriteAll(out, text) || ::fsync(out) != 0)
+    if (!WriteAll(out, text.data(), text.size()) || ::fsync(out) != 0)
     {
         const int failure = errno;
         ::close(out);
@@ -194,19 +192,107 @@ int RemoveLeftoverTemporaries(const fs::path& file)
 
 namespace
 {
+// Why a keep failed, in words a player reads; the system's own words where none are known.
+std::string PlayerWords(int error)
+{
+    switch (error)
+    {
+    case ENOSPC:
+        return "the disk is full";
+    case EDQUOT:
+        return "the disk space allowed to this user is used up";
+    case EROFS:
+        return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+        return "the game may not write there";
+    case EISDIR:
+        return "it is a folder";
+    case ENOENT:
+        return "the file or its folder is gone";
+    case EIO:
+        return "the disk failed to read or write";
+    default:
+        return SystemReason(error);
+    }
+}
+
+// Whether both names lead to one file (`kept` itself, not what a link there leads to).
+bool SameFile(const fs::path& file, const fs::path& kept)
+{
+    struct stat from{};
+    struct stat to{};
+    return ::stat(file.c_str(), &from) == 0 && ::lstat(kept.c_str(), &to) == 0 && from.st_dev == to.st_dev &&
+           from.st_ino == to.st_ino;
+}
+
+// Copies what `from` holds into `out`; false (errno set) when a read or a write fails.
+bool CopyBytes(int from, int out)
+{
+    char chunk[65536];
+    while (true)
+    {
+        const ssize_t count = ::read(from, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0)
+            return true;
+        if (!WriteAll(out, chunk, static_cast<std::size_t>(count)))
+            return false;
+    }
+}
+
+// Gives `kept` a copy of the file's bytes as a save replaces a file: a temporary beside the file
+// (a name RemoveLeftoverTemporaries knows, so a game killed here leaves nothing the next start
+// does not remove), flushed, renamed over `kept`, the folder flushed. What stood at `kept` (an
+// older kept file, a link) is replaced whole or, on failure, stays as it was; false (errno set)
+// when the copy cannot be made, and no temporary is left.
+bool CopyAs(const fs::path& file, const fs::path& kept)
+{
+    // Not blocking: a pipe put in the file's place must not stop the start.
+    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0)
+        return false;
+    fs::path temporary;
+    int error = 0;
+    const int out = CreateTemporary(file, temporary, error);
+    if (out < 0)
+    {
+        ::close(in);
+        errno = error;
+        return false;
+    }
+    struct stat source{};
+    if (::fstat(in, &source) == 0)
+        ::fchmod(out, source.st_mode & 07777);
+    bool copied = CopyBytes(in, out) && ::fsync(out) == 0;
+    error = errno;
+    ::close(in);
+    if (::close(out) != 0 && copied)
+    {
+        copied = false;
+        error = errno;
+    }
+    if (copied && ::rename(temporary.c_str(), kept.c_str()) == 0)
+    {
+        SyncFolder(kept.has_parent_path() ? kept.parent_path() : fs::path("."));
+        return true;
+    }
+    if (copied)
+        error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    return false;
+}
+
 // Gives the bytes `existing` holds the name `kept` as well, replacing what had that name; false
 // (errno set) when no hard link can be made there (another file system, one without hard links,
 // a read-only folder). The new name is made under a temporary name first and renamed over
 // `kept`, so an older kept file is replaced whole or not at all.
 bool LinkAs(const fs::path& existing, const fs::path& kept, const fs::path& besideFile)
 {
-    struct stat from{};
-    struct stat to{};
-    // The same file already (a start that kept it before ended without a save): renaming a
-    // link over another of the same file would do nothing and leave the temporary name behind.
-    if (::stat(existing.c_str(), &from) == 0 && ::lstat(kept.c_str(), &to) == 0 && from.st_dev == to.st_dev &&
-        from.st_ino == to.st_ino)
-        return true;
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         // Named as a temporary of the settings file, so a game killed here leaves nothing the
@@ -219,7 +305,10 @@ bool LinkAs(const fs::path& existing, const fs::path& kept, const fs::path& besi
             return false;
         }
         if (::rename(temporary.c_str(), kept.c_str()) == 0)
+        {
+            SyncFolder(kept.has_parent_path() ? kept.parent_path() : fs::path("."));
             return true;
+        }
         const int failure = errno;
         ::unlink(temporary.c_str());
         errno = failure;
@@ -228,33 +317,77 @@ bool LinkAs(const fs::path& existing, const fs::path& kept, const fs::path& besi
     errno = EEXIST;
     return false;
 }
+
+// The path as a player reads it: its folder without the links and ".." a link's target was
+// reached through, where that folder can be found.
+fs::path Shown(const fs::path& path)
+{
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(path.parent_path(), error);
+    return error || folder.empty() ? path : folder / path.filename();
 }
 
-bool KeepFileAs(const fs::path& file, const fs::path& kept, bool withoutCopying, std::string& reason)
+// Keeps a file too large to copy without copying it: a hard link to its bytes, else the file
+// renamed (a plain file to `kept`, a symbolic link's final target beside itself).
+bool KeepWithoutCopying(const fs::path& file, const fs::path& kept, const std::string& suffix, fs::path& keptAs,
+                        std::string& reason)
 {
-    struct stat status{};
-    if (::stat(kept.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    std::string unreachable;
+    const fs::path target = WriteTargetOf(file, unreachable);
+    if (target.empty())
     {
-        reason = "it is a folder";
+        reason = unreachable;
         return false;
     }
-    if (withoutCopying)
-    {
-        std::string unreachable;
-        const fs::path target = WriteTargetOf(file, unreachable);
-        if (!target.empty() && LinkAs(target, kept, file))
-            return true;
-        // A plain file's own name is rewritten by the next save anyway: it moves to the kept name
-        // now. A link stays where the player put it; its target is copied.
-        struct stat own{};
-        if (!target.empty() && target == file && ::lstat(file.c_str(), &own) == 0 && S_ISREG(own.st_mode) &&
-            ::rename(file.c_str(), kept.c_str()) == 0)
-            return true;
-    }
-    std::error_code error;
-    fs::copy_file(file, kept, fs::copy_options::overwrite_existing, error);
-    if (!error)
+    if (LinkAs(target, kept, file))
         return true;
-    reason = error.message();
+    // A plain file's own name is rewritten by the next save anyway: it moves to the kept name.
+    // A link stays where the player put it; its target moves beside itself, on its own file
+    // system, and the next save writes a new target through the link.
+    fs::path renamed = kept;
+    if (target != file)
+    {
+        renamed = target;
+        renamed += suffix;
+    }
+    struct stat own{};
+    if (::lstat(target.c_str(), &own) == 0 && !S_ISREG(own.st_mode))
+    {
+        reason = "it is not a regular file";
+        return false;
+    }
+    if (::rename(target.c_str(), renamed.c_str()) != 0)
+    {
+        reason = "it is too large to copy and cannot be renamed where it lies: " + PlayerWords(errno);
+        return false;
+    }
+    SyncFolder(renamed.has_parent_path() ? renamed.parent_path() : fs::path("."));
+    keptAs = target == file ? kept : Shown(renamed);
+    return true;
+}
+}
+
+bool KeepFileAs(const fs::path& file, const std::string& suffix, bool withoutCopying, fs::path& keptAs,
+                std::string& reason)
+{
+    fs::path kept = file;
+    kept += suffix;
+    keptAs = kept;
+    struct stat status{};
+    if (::lstat(kept.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        reason = PlayerWords(EISDIR);
+        return false;
+    }
+    // Both names are one file already (a start that kept a file ended before its first save):
+    // the kept name holds these bytes, and the next save gives the file's name new ones. (A hard
+    // link renamed over another name of the same file would change nothing and stay behind.)
+    if (SameFile(file, kept))
+        return true;
+    if (withoutCopying)
+        return KeepWithoutCopying(file, kept, suffix, keptAs, reason);
+    if (CopyAs(file, kept))
+        return true;
+    reason = PlayerWords(errno);
     return false;
 }

@@ -11,15 +11,25 @@
 // "cannot write <file>: No space left on device").
 bool ReplaceFileContent(const std::filesystem::path& file, const std::string& text, std::string& reason);
 
-// Keeps what the file holds now under the name `kept` (beside it), replacing an older kept file;
-// false with the reason when it cannot (a folder with that name: "it is a folder"). The bytes
-// are copied, unless `withoutCopying` (a file too large to copy at every start): then `kept`
-// becomes a hard link to them (to a symbolic link's final target, so that no later write through
-// the link changes the kept file; saves replace the file by rename, so the kept name holds the
-// old bytes); where no hard link can be made, a plain file is renamed to `kept` and a link's
-// target is copied.
-bool KeepFileAs(const std::filesystem::path& file, const std::filesystem::path& kept, bool withoutCopying,
-                std::string& reason);
+// Keeps what the file holds now under its own name followed by `suffix` (beside it), so that it
+// can be recovered by hand; `keptAs` says where the bytes are kept. The kept name is replaced,
+// never written through: what stood there (an older kept file, a symbolic or hard link to another
+// file, whose bytes stay as they were) is replaced whole by a rename, or stays as it was when the
+// keep fails. False, with the reason in a player's words ("the disk is full", "it is a folder"),
+// when the bytes cannot be kept; no temporary file is then left.
+// - When the kept name is the same file already (two hard links), it is kept: nothing is written,
+//   and the next save gives the file's own name new bytes.
+// - The bytes are copied to a temporary file beside the file (of the form
+//   RemoveLeftoverTemporaries removes), flushed to the disk and renamed over the kept name.
+// - Unless `withoutCopying` (a file too large to copy at every start): then the kept name becomes
+//   a hard link to the bytes (to a symbolic link's final target, so that no later write through
+//   the link changes the kept file; saves replace the file by rename, so the kept name holds the
+//   old bytes). Where no hard link can be made, a plain file is renamed to the kept name, and a
+//   link's final target is renamed beside itself (<target><suffix>, on its own file system:
+//   `keptAs` names it), so that the next save writes a new target through the link. Where that is
+//   refused too, nothing changes and the keep fails: such a file is never copied.
+bool KeepFileAs(const std::filesystem::path& file, const std::string& suffix, bool withoutCopying,
+                std::filesystem::path& keptAs, std::string& reason);
 
 // Removes the temporary files that ReplaceFileContent left beside this file's write target (and
 // beside the path itself, where it is a link) when its process died mid-write; returns how many.

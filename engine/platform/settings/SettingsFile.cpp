@@ -103,11 +103,11 @@ std::string ChangeLines(const std::vector<const SettingsChange*>& changes)
 }
 
 // The one place that decides what the player is told of a readable file: what the next save
-// would drop or change keeps the file aside as <file>.damaged first; what the file keeps as
-// written but this run cannot use is told at every start (a missing file, or a folder or device
-// named as a file, in the box; a window below the least size on stderr only). All of it goes
-// into one box.
-void TellWhatTheFileHolds(GameSettings& settings, const std::vector<SettingsChange>& changes)
+// would drop or change (NUL bytes after the document's end included) keeps the file aside as
+// <file>.damaged first; what the file keeps as written but this run cannot use is told at every
+// start (a missing file, or a folder or device named as a file, in the box; a window below the
+// least size on stderr only). All of it goes into one box.
+void TellWhatTheFileHolds(GameSettings& settings, const std::vector<SettingsChange>& changes, std::size_t padding)
 {
     const fs::path path = settings.path;
     std::vector<const SettingsChange*> damaged;
@@ -125,17 +125,30 @@ void TellWhatTheFileHolds(GameSettings& settings, const std::vector<SettingsChan
     const bool allMissing = std::all_of(missing.begin(), missing.end(), [](const SettingsChange* change) {
         return change->fate == SettingsFate::FileMissing;
     });
+    const std::string file = "The settings file " + path.string();
     std::string what;
+    if (padding > 0)
+        what = file + " ends in " + std::to_string(padding) + (padding == 1 ? " NUL byte" : " NUL bytes") +
+               " after its settings (as a crash can leave): the settings were read, and the bytes after their "
+               "end were left out.";
     if (!damaged.empty())
-        what = "The settings file " + path.string() + " holds what the game cannot use:" + ChangeLines(damaged);
+        what += (what.empty() ? file : "\nIt also") + " holds what the game cannot use:" + ChangeLines(damaged);
     if (!missing.empty())
-        what += (damaged.empty() ? "The settings file " + path.string() + " names" : "\nIt also names") +
+        what += (what.empty() ? file + " names" : "\nIt also names") +
                 std::string(allMissing ? " files that do not exist:" : " files the game cannot use:") +
                 ChangeLines(missing);
-    if (!damaged.empty())
+    if (!damaged.empty() || padding > 0)
         KeepDamagedFile(settings, what);
     else if (!missing.empty())
         ReportToUser(SettingsCaption, what);
+}
+
+// How many NUL bytes end the text after its last other byte: what a crash of another writer, or
+// of a file system, can leave after the end of a file.
+std::size_t PaddingAtTheEnd(const std::string& text)
+{
+    const std::size_t last = text.find_last_not_of('\0');
+    return last == std::string::npos ? text.size() : text.size() - last - 1;
 }
 
 // Forgets the file chosen before, its lock and whether its saves failed.
@@ -198,8 +211,16 @@ void LoadConfigAt(const fs::path& path, Coordinator& coordinator)
     }
     SettingsEntries members;
     const bool tooLarge = text.size() > MostSettingsBytes;
-    const std::string problem = tooLarge ? "is larger than " + std::to_string(MostSettingsBytes) + " bytes"
-                                         : ReadSettingsEntries(text, members);
+    // A whole document followed only by NUL bytes is read without them; where what comes before
+    // them is no whole document, the NUL bytes are damage as any other.
+    std::size_t padding = tooLarge ? 0 : PaddingAtTheEnd(text);
+    std::string problem = tooLarge ? "is larger than " + std::to_string(MostSettingsBytes) + " bytes"
+                                   : ReadSettingsEntries(text.substr(0, text.size() - padding), members);
+    if (!problem.empty() && padding > 0)
+    {
+        padding = 0;
+        problem = ReadSettingsEntries(text, members);
+    }
     if (!problem.empty())
     {
         // A damaged file is not the user's fault to fix: the game starts on the defaults.
@@ -213,5 +234,5 @@ void LoadConfigAt(const fs::path& path, Coordinator& coordinator)
     const SettingsReading reading = ReadSettingsInto(members, coordinator);
     settings.keptPrefabFile = reading.keptPrefabFile;
     settings.onDisk = ProgressOf(coordinator);
-    TellWhatTheFileHolds(settings, reading.changes);
+    TellWhatTheFileHolds(settings, reading.changes, padding);
 }

@@ -23,7 +23,9 @@ void LoadConfig(const std::string& fileName, Coordinator& coordinator);
 // - A missing file reads as the defaults (1920 by 1080, full screen, volumes 1, sensitivity 15,
 //   "Resources/LogoScene.json", "Resources/Prefab.json", nothing unlocked).
 // - A file that does not parse (nesting too deep, NUL bytes, over a megabyte) or whose root is
-//   not an object reads as the defaults.
+//   not an object reads as the defaults. A whole document followed only by NUL bytes (what a
+//   crash can leave after a file's end) is read, the bytes after it left out; a NUL inside the
+//   document is damage.
 // - A UTF-8 byte-order mark at the start is skipped (saves leave it out).
 // - In a readable file a missing key reads as its default. A value that cannot be used as
 //   written also reads as its key's default: a bool that is not a JSON bool, a number beyond
@@ -31,10 +33,11 @@ void LoadConfig(const std::string& fileName, Coordinator& coordinator);
 //   that is not a whole number from 1 to 16384 (both then read as 1920 by 1080; 1280.0 and 1e3
 //   are whole numbers), text that is not a string. Of a key given twice the last counts; unknown
 //   keys are ignored.
-// - A damaged file, and one with any value, duplicate or unknown key the next save would drop,
-//   is first kept as <file>.damaged (copied; a file over the megabyte read is hard-linked, or
-//   renamed, not copied), and one box (and stderr) says per problem what became of it and where
-//   it is kept. When it cannot be kept, the box says so and nothing is saved this run.
+// - A damaged file, and one with any value, duplicate or unknown key or NUL padding the next save
+//   would drop, is first kept as <file>.damaged (copied; a file over the megabyte read is
+//   hard-linked, or renamed, never copied: behind a link into another file system its target is
+//   renamed beside itself), and one box (and stderr) says per problem what became of it and where
+//   it is kept. When it cannot be kept, the box says why and nothing is saved this run.
 // - What the file keeps as written though this run cannot use it: a starting scene or prefab
 //   file that does not exist, or that is a folder or a device (the run uses the default; one box
 //   and a stderr line at every start), and a window smaller than the least window (it opens

@@ -13,11 +13,10 @@ namespace fs = std::filesystem;
 void KeepDamagedFile(GameSettings& settings, const std::string& what, bool largerThanRead)
 {
     const fs::path path = settings.path;
-    fs::path kept = path;
-    kept += ".damaged";
+    fs::path kept;
     std::string reason;
     // A file far larger than a settings file could fill the disk if copied at every start.
-    if (!KeepFileAs(path, kept, largerThanRead, reason))
+    if (!KeepFileAs(path, ".damaged", largerThanRead, kept, reason))
     {
         settings.path.clear();
         ReportToUser(SettingsCaption, what + "\nIt cannot be kept as " + kept.string() + " (" + reason +

@@ -17,11 +17,13 @@ inline constexpr const char* SettingsCaption = "SETTINGS ERROR";
 // holds it: then nothing is read or written, and one box says so.
 bool LockSettingsFolder(GameSettings& settings);
 
-// Keeps the file (settings.path) as it was read beside itself as <name>.damaged (replacing an
-// older one), so that what the next save cannot keep can still be recovered by hand, and says so
-// in one box (`what` is what is wrong). The file is copied; one larger than the reader takes is
-// kept without copying its bytes (see KeepFileAs). When it cannot be kept, the game saves nothing
-// this run.
+// Keeps the file (settings.path) as it was read beside itself as <name>.damaged (replacing the
+// name of an older one or of a link there, never writing through it), so that what the next save
+// cannot keep can still be recovered by hand, and says so in one box (`what` is what is wrong)
+// that names where the file went. The file is copied; one larger than the reader takes is kept
+// without copying its bytes (see KeepFileAs: behind a link into another file system, beside the
+// link's target as <target>.damaged). When it cannot be kept, the box says why and the game saves
+// nothing this run.
 void KeepDamagedFile(GameSettings& settings, const std::string& what, bool largerThanRead = false);
 
 // Replaces the settings file with SettingsText, through a temporary file of its own name that is
