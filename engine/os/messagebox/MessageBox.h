@@ -14,8 +14,8 @@ inline constexpr const char* MessageBoxTextProperty = "_DUSKVANE_MESSAGE_TEXT";
 inline constexpr const char* MessageBoxOwnerVariable = "DUSKVANE_MESSAGE_BOX_OWNER";
 
 // The game window's X id (in decimal), handed to the box program so that the box belongs to that
-// window: it is transient for it, which a window manager keeps above it, and it puts itself back
-// in front of it while it is open. Not set while the game has no window.
+// window: it is transient for it and modal, which a window manager keeps above it, and it puts
+// itself back in front of it while it is open. Not set while the game has no window.
 inline constexpr const char* MessageBoxOwnerWindowVariable = "DUSKVANE_MESSAGE_BOX_OWNER_WINDOW";
 
 // Where a box puts its OK button: the bottom right corner, MessageBoxMargin in from both edges.
@@ -67,5 +67,6 @@ bool StartedAsMessageBoxProgram(const char* programName);
 // For a program that draws a box itself when started under MessageBoxProgramName (its main asks
 // StartedAsMessageBoxProgram first): from now on, where the box program beside it is missing or
 // cannot be started, ShowMessageBox starts this program afresh under that name instead, so that
-// the box still shows. Says once on stderr when the box program is missing. Call once at start.
+// the box still shows. Says once on stderr when the box program is missing or cannot be run.
+// Call once at start.
 void DrawMessageBoxesItselfWhenNeeded();
