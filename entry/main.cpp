@@ -7,6 +7,7 @@
 #include "engine/os/seam/CloseSignals.h"
 #include "engine/os/files/GameFolder.h"
 #include "engine/os/messagebox/MessageBox.h"
+#include "engine/os/messagebox/MessageBoxProgram.h"
 #include "engine/os/seam/Platform.h"
 #include "engine/os/seam/SessionBus.h"
 #include "engine/os/window/WindowState.h"
@@ -47,14 +48,19 @@ void RunFrameLoop(Coordinator& coordinator)
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    // Started by the game itself to draw one box, where the box program cannot be started.
+    if (argc > 0 && StartedAsMessageBoxProgram(argv[0]))
+        return RunMessageBoxProgram(argc, argv);
     DeclineSessionBusAutoLaunch();
     // The game's data lies beside the program, wherever it was started from.
     UseProgramFolderAsGameFolder();
     InstallCloseSignalHandlers();
     // The box that says memory ran out must still find room to show.
     HoldRoomForMessageBoxes();
+    // A box shows even where the box program beside the game is missing.
+    DrawMessageBoxesItselfWhenNeeded();
     CurrentPlatform().HideConsoleWindow();
     auto coordinator = std::make_unique<Coordinator>();
     coordinator->UseGame(std::make_unique<GameServices>());

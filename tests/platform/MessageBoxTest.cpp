@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
 #include "support/MessageBoxProbe.h"
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -378,4 +380,55 @@ TEST(MessageBox, ASecondBoxOpensBesideTheFirstNotOverIt)
             EndEveryChildProcess();
         EXPECT_TRUE(closed->get());
     }
+}
+
+// A box belongs to the game's window it is handed: transient for it and modal, for a window
+// manager to keep it above that window and give it the focus in the window's place; and where
+// something raises that window over it all the same, the box comes back above it.
+TEST(MessageBox, BelongsToTheGamesWindowAndComesBackAboveItWhenItIsRaisedOverIt)
+{
+    DisplayConnection connection;
+    Display* display = connection.display;
+    ASSERT_NE(display, nullptr) << "the tests run under an X server (xvfb-run)";
+    ResetCloseSignals();
+    // The game's window: as large as the screen, so that it covers the box once raised.
+    const Window game = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                            static_cast<unsigned>(DisplayWidth(display, DefaultScreen(display))),
+                                            static_cast<unsigned>(DisplayHeight(display, DefaultScreen(display))), 0,
+                                            0, 0);
+    XMapWindow(display, game);
+    XSync(display, False);
+    struct OwnerWindowNamed
+    {
+        explicit OwnerWindowNamed(Window window) { SetMessageBoxOwnerWindow(window); }
+        ~OwnerWindowNamed() { SetMessageBoxOwnerWindow(0); }
+    } const owner(game);
+
+    std::future<bool> closed =
+        std::async(std::launch::async, [] { return ShowMessageBoxWith(BoxProgram, "ERROR", "in front"); });
+    const EveryChildEndsWithScope boxesEnd;
+    const std::optional<ShownMessageBox> box = WaitForOurBox(display);
+    if (!box)
+        EndEveryChildProcess();
+    ASSERT_TRUE(box.has_value()) << "no box appeared";
+    Window transientFor = 0;
+    EXPECT_NE(XGetTransientForHint(display, box->window, &transientFor), 0);
+    EXPECT_EQ(transientFor, game);
+    const std::vector<std::string> states = WindowStates(display, box->window);
+    EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL"), states.end());
+    EXPECT_TRUE(StackedAbove(display, box->window, game));
+
+    XRaiseWindow(display, game);
+    XSync(display, False);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!StackedAbove(display, box->window, game) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(StackedAbove(display, box->window, game)) << "the box stayed under the game's window";
+
+    RequestClose(display, box->window);
+    if (closed.wait_for(60s) != std::future_status::ready)
+        EndEveryChildProcess();
+    EXPECT_TRUE(closed.get());
+    XDestroyWindow(display, game);
+    XSync(display, False);
 }

@@ -10,18 +10,21 @@
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 // Xlib's macros come after every other header.
 #include <X11/keysym.h>
 
 namespace fs = std::filesystem;
 
-GameOnScreen::GameOnScreen(const VirtualScreen& screen, const std::string& settingsText, const std::string& tag)
-    : GameOnScreen(settingsText, tag)
+GameOnScreen::GameOnScreen(const VirtualScreen& screen, const std::string& settingsText, const std::string& tag,
+                           fs::path programFolder)
+    : GameOnScreen(settingsText, tag, std::move(programFolder))
 {
     Start(screen);
 }
 
-GameOnScreen::GameOnScreen(const std::string& settingsText, const std::string& tag)
+GameOnScreen::GameOnScreen(const std::string& settingsText, const std::string& tag, fs::path programFolder)
+    : programFolder(std::move(programFolder))
 {
     home = fs::temp_directory_path() / ("duskvane_" + tag + "_" + std::to_string(getpid()));
     settings = home / "Documents" / "Duskvane" / "config.json";
@@ -34,13 +37,14 @@ GameOnScreen::GameOnScreen(const std::string& settingsText, const std::string& t
 void GameOnScreen::Start(const VirtualScreen& screen)
 {
     const std::string display = screen.Name();
+    const std::string program = (programFolder / "duskvane").string();
     game = std::make_unique<ChildProcess>(
         [&] {
             setenv("HOME", home.c_str(), 1);
             setenv("DISPLAY", display.c_str(), 1);
-            if (chdir(DUSKVANE_BUILD_DIR) != 0)
+            if (chdir(programFolder.c_str()) != 0)
                 return 126;
-            execl(DUSKVANE_BUILD_DIR "/duskvane", "duskvane", static_cast<char*>(nullptr));
+            execl(program.c_str(), "duskvane", static_cast<char*>(nullptr));
             return 127;
         },
         output);

@@ -33,10 +33,13 @@ inline constexpr const char* FirstRunSettings = R"({
 class GameOnScreen
 {
 public:
-    // The tag names the home folder, so that games started one after another never share one.
-    GameOnScreen(const VirtualScreen& screen, const std::string& settingsText, const std::string& tag);
+    // The tag names the home folder, so that games started one after another never share one. The
+    // game is the `duskvane` of the program folder, started there.
+    GameOnScreen(const VirtualScreen& screen, const std::string& settingsText, const std::string& tag,
+                 std::filesystem::path programFolder = DUSKVANE_BUILD_DIR);
     // The home folder alone, for a test that arranges the settings folder before the first Start.
-    GameOnScreen(const std::string& settingsText, const std::string& tag);
+    GameOnScreen(const std::string& settingsText, const std::string& tag,
+                 std::filesystem::path programFolder = DUSKVANE_BUILD_DIR);
     ~GameOnScreen();
     GameOnScreen(const GameOnScreen&) = delete;
     GameOnScreen& operator=(const GameOnScreen&) = delete;
@@ -57,6 +60,7 @@ public:
     const std::filesystem::path& SettingsFile() const { return settings; }
 
 private:
+    std::filesystem::path programFolder;
     std::filesystem::path home;
     std::filesystem::path settings;
     std::filesystem::path output;

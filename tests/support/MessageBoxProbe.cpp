@@ -195,6 +195,44 @@ Window FocusedWindow(Display* display)
     return focus;
 }
 
+// The window's ancestor just below the root: the window itself, or a window manager's frame; 0
+// when it is gone.
+static Window TopLevelOf(Display* display, Window window)
+{
+    for (;;)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+
+bool StackedAbove(Display* display, Window upper, Window lower)
+{
+    const Window upperTop = TopLevelOf(display, upper);
+    const Window lowerTop = TopLevelOf(display, lower);
+    // The root's children come from the bottom of the stack to its top.
+    int upperAt = -1;
+    int lowerAt = -1;
+    const std::vector<Window> stack = TopLevelWindows(display);
+    for (int i = 0; i < static_cast<int>(stack.size()); ++i)
+    {
+        if (stack[i] == upperTop)
+            upperAt = i;
+        if (stack[i] == lowerTop)
+            lowerAt = i;
+    }
+    return upperTop != 0 && lowerTop != 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
 pid_t ParentOf(pid_t process)
 {
     if (process <= 0)

@@ -53,6 +53,9 @@ Window WindowOf(Display* display, pid_t process, const std::string& title);
 std::vector<std::string> WindowStates(Display* display, Window window);
 // The window that has the input focus (None, or PointerRoot, when no window has it).
 Window FocusedWindow(Display* display);
+// Whether the server stacks the upper window above the lower one, each taken with the frame a
+// window manager put it in; false when either is gone.
+bool StackedAbove(Display* display, Window upper, Window lower);
 
 // The parent of a process; 0 when it cannot be read (the process is gone).
 pid_t ParentOf(pid_t process);

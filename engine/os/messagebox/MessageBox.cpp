@@ -8,6 +8,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -63,28 +64,6 @@ void HoldRoomForMessageBoxes()
     void* none = nullptr;
     if (!boxRoom.compare_exchange_strong(none, room))
         munmap(room, BoxRoomBytes);
-}
-
-void ShowMessageBox(const std::string& caption, const std::string& message)
-{
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
-    std::fflush(stderr);
-    const char* display = std::getenv("DISPLAY");
-    // Once the user asked the game to end, no box stands in the way.
-    if (display == nullptr || *display == '\0' || CloseSignalArrived())
-        return;
-    // Finding the box program takes memory too.
-    const BoxRoomLent room;
-    try
-    {
-        const fs::path folder = RunningProgramFolder();
-        if (!folder.empty())
-            ShowMessageBoxWith(folder / MessageBoxProgramName, caption, message);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Even the lent room was taken (by another thread): the line above has said it.
-    }
 }
 
 namespace
@@ -159,32 +138,60 @@ std::string TextABoxCanShow(const std::string& message)
 
 namespace
 {
-// The box shown and waited for; false where it could not be shown.
-bool ShowBox(const fs::path& boxProgram, const std::string& caption, const std::string& message)
+// The game's own program, which draws a box when started under MessageBoxProgramName. Named
+// through the process's own link, which still reaches the program when its file has been replaced
+// or removed since the game started.
+constexpr const char* ThisProgram = "/proc/self/exe";
+
+// The game window the boxes belong to; 0 for none.
+std::atomic<unsigned long> ownerWindow{0};
+// Whether this program draws its boxes itself where the box program cannot be started.
+std::atomic<bool> drawsBoxesItself{false};
+
+enum class BoxEnd
 {
-    const std::string program = boxProgram.string();
+    NotStarted, // the program is missing, cannot be run, or could not load
+    Failed,     // it ran but showed no box, or the game was asked to end meanwhile
+    Closed,     // the user closed the box
+};
+
+// The exit code of a program whose file ran but could not load (a library missing).
+constexpr int CouldNotLoad = 127;
+
+// The program started as `name CAPTION MESSAGE` with the text TextABoxCanShow gives, and waited
+// for.
+BoxEnd ShowBox(const std::string& program, const std::string& name, const std::string& caption,
+               const std::string& message)
+{
     if (access(program.c_str(), X_OK) != 0)
-        return false;
+        return BoxEnd::NotStarted;
     // A longer text would not fit the command line, and the box would not show at all.
     const std::string shown = TextABoxCanShow(message);
     const std::string title = TextABoxCanShow(caption);
-    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(title.c_str()),
+    char* arguments[] = {const_cast<char*>(name.c_str()), const_cast<char*>(title.c_str()),
                          const_cast<char*>(shown.c_str()), nullptr};
-    // The box program ends with this process: it is told whose box it is.
+    // The box program ends with this process: it is told whose box it is, and which window of
+    // this process it belongs to.
     const std::string ownerPrefix = std::string(MessageBoxOwnerVariable) + "=";
+    const std::string windowPrefix = std::string(MessageBoxOwnerWindowVariable) + "=";
     const std::string owner = ownerPrefix + std::to_string(getpid());
+    const unsigned long window = ownerWindow.load();
+    const std::string ownerWindowEntry = windowPrefix + std::to_string(window);
     std::vector<char*> environment;
     for (char** variable = environ; *variable != nullptr; ++variable)
     {
-        if (std::string_view(*variable).substr(0, ownerPrefix.size()) != ownerPrefix)
+        const std::string_view entry(*variable);
+        if (entry.substr(0, ownerPrefix.size()) != ownerPrefix && entry.substr(0, windowPrefix.size()) != windowPrefix)
             environment.push_back(*variable);
     }
     environment.push_back(const_cast<char*>(owner.c_str()));
+    if (window != 0)
+        environment.push_back(const_cast<char*>(ownerWindowEntry.c_str()));
     environment.push_back(nullptr);
     // posix_spawn only execs in the new process; it takes none of this process's locks.
     pid_t child = -1;
     if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()) != 0)
-        return false;
+        return BoxEnd::NotStarted;
     // Polled rather than blocked on: a close signal arriving just before a blocking wait would
     // leave the game waiting on the box, the very thing the signal asks to end.
     int status = 0;
@@ -195,19 +202,46 @@ bool ShowBox(const fs::path& boxProgram, const std::string& caption, const std::
         if (ended == child)
             break;
         if (ended == -1 && errno != EINTR)
-            return false;
+            return BoxEnd::Failed;
         if (CloseSignalArrived())
         {
             kill(child, SIGKILL);
             while (waitpid(child, &status, 0) == -1 && errno == EINTR)
             {
             }
-            return false;
+            return BoxEnd::Failed;
         }
         nanosleep(&pause, nullptr);
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == CouldNotLoad)
+        return BoxEnd::NotStarted;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? BoxEnd::Closed : BoxEnd::Failed;
 }
+}
+
+void ShowMessageBox(const std::string& caption, const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
+    std::fflush(stderr);
+    const char* display = std::getenv("DISPLAY");
+    // Once the user asked the game to end, no box stands in the way.
+    if (display == nullptr || *display == '\0' || CloseSignalArrived())
+        return;
+    // Finding the box program takes memory too.
+    const BoxRoomLent room;
+    try
+    {
+        const fs::path folder = RunningProgramFolder();
+        const std::string boxProgram = (folder / MessageBoxProgramName).string();
+        if (!folder.empty() && ShowBox(boxProgram, boxProgram, caption, message) != BoxEnd::NotStarted)
+            return;
+        if (drawsBoxesItself.load())
+            ShowBox(ThisProgram, MessageBoxProgramName, caption, message);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Even the lent room was taken (by another thread): the line above has said it.
+    }
 }
 
 bool ShowMessageBoxWith(const fs::path& boxProgram, const std::string& caption, const std::string& message)
@@ -215,10 +249,40 @@ bool ShowMessageBoxWith(const fs::path& boxProgram, const std::string& caption, 
     const BoxRoomLent room;
     try
     {
-        return ShowBox(boxProgram, caption, message);
+        const std::string program = boxProgram.string();
+        return ShowBox(program, program, caption, message) == BoxEnd::Closed;
     }
     catch (const std::bad_alloc&)
     {
         return false;
     }
+}
+
+void SetMessageBoxOwnerWindow(unsigned long window)
+{
+    ownerWindow.store(window);
+}
+
+bool StartedAsMessageBoxProgram(const char* programName)
+{
+    return programName != nullptr && fs::path(programName).filename() == MessageBoxProgramName;
+}
+
+void DrawMessageBoxesItselfWhenNeeded()
+{
+    drawsBoxesItself.store(true);
+    const fs::path folder = RunningProgramFolder();
+    if (folder.empty())
+        return;
+    const fs::path boxProgram = folder / MessageBoxProgramName;
+    if (access(boxProgram.c_str(), X_OK) == 0)
+        return;
+    const int reason = errno;
+    if (reason == ENOENT)
+        std::fprintf(stderr, "The message box program %s is missing: the game shows its boxes itself\n",
+                     boxProgram.c_str());
+    else
+        std::fprintf(stderr, "The message box program %s cannot be run (%s): the game shows its boxes itself\n",
+                     boxProgram.c_str(), std::strerror(reason));
+    std::fflush(stderr);
 }

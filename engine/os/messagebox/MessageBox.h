@@ -13,6 +13,11 @@ inline constexpr const char* MessageBoxTextProperty = "_DUSKVANE_MESSAGE_TEXT";
 // The game's process id, handed to the box program so that a box never outlives the game.
 inline constexpr const char* MessageBoxOwnerVariable = "DUSKVANE_MESSAGE_BOX_OWNER";
 
+// The game window's X id (in decimal), handed to the box program so that the box belongs to that
+// window: it is transient for it and modal, which a window manager keeps above it, and it puts
+// itself back in front of it while it is open. Not set while the game has no window.
+inline constexpr const char* MessageBoxOwnerWindowVariable = "DUSKVANE_MESSAGE_BOX_OWNER_WINDOW";
+
 // Where a box puts its OK button: the bottom right corner, MessageBoxMargin in from both edges.
 inline constexpr int MessageBoxMargin = 16;
 inline constexpr int MessageBoxButtonWidth = 88;
@@ -38,8 +43,9 @@ std::string TextABoxCanShow(const std::string& message);
 void HoldRoomForMessageBoxes();
 
 // A modal message box where a display exists, and always one line on stderr. The box is drawn by
-// MessageBoxProgramName from the running program's folder; where that program is missing, the
-// line on stderr is all there is.
+// MessageBoxProgramName from the running program's folder; where that program is missing or
+// cannot be started, by the running program itself started afresh under that name when it draws
+// boxes (DrawMessageBoxesItselfWhenNeeded), else the line on stderr is all there is.
 void ShowMessageBox(const std::string& caption, const std::string& message);
 
 // Runs the given box program (with the text TextABoxCanShow gives) and waits until the box is closed, or until SIGTERM or SIGINT
@@ -49,3 +55,18 @@ void ShowMessageBox(const std::string& caption, const std::string& message);
 // left to release them, and wait forever. Returns whether the program ran and ended cleanly.
 bool ShowMessageBoxWith(const std::filesystem::path& boxProgram, const std::string& caption,
                         const std::string& message);
+
+// The window the boxes belong to, by its X id (see MessageBoxOwnerWindowVariable); 0 for none.
+// The window layer names the game window once it is made, and none once it is gone.
+void SetMessageBoxOwnerWindow(unsigned long window);
+
+// Whether a program started under this name (its argv[0]) is to draw one box and end
+// (RunMessageBoxProgram in MessageBoxProgram.h): the name's last part is MessageBoxProgramName.
+bool StartedAsMessageBoxProgram(const char* programName);
+
+// For a program that draws a box itself when started under MessageBoxProgramName (its main asks
+// StartedAsMessageBoxProgram first): from now on, where the box program beside it is missing or
+// cannot be started, ShowMessageBox starts this program afresh under that name instead, so that
+// the box still shows. Says once on stderr when the box program is missing or cannot be run.
+// Call once at start.
+void DrawMessageBoxesItselfWhenNeeded();

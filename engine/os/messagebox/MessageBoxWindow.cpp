@@ -3,7 +3,9 @@
 
 #include <SDL2/SDL_syswm.h>
 // After SDL: Xlib's macros would clash with names used above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -23,6 +25,9 @@ constexpr SDL_Color Background{236, 236, 236, 255};
 constexpr SDL_Color Ink{20, 20, 20, 255};
 constexpr SDL_Color ButtonFace{250, 250, 250, 255};
 constexpr SDL_Color ButtonEdge{90, 90, 90, 255};
+// How often an open box looks whether the owner window was raised over it, in turns of its event
+// loop.
+constexpr int LookAtOwnerEvery = 10;
 
 // A request about a window that is already gone (the box closing while the server still sends
 // it events) is no reason to end with failure: Xlib's default answer to any error is exit(1).
@@ -85,8 +90,9 @@ void WrapLine(const std::string& line, int width, MessageBoxLettering& lettering
 }
 }
 
-MessageBoxWindow::MessageBoxWindow(std::string caption, std::string message, MessageBoxLettering& lettering)
-    : caption(std::move(caption)), message(std::move(message)), lettering(lettering)
+MessageBoxWindow::MessageBoxWindow(std::string caption, std::string message, MessageBoxLettering& lettering,
+                                   unsigned long ownerWindow)
+    : caption(std::move(caption)), message(std::move(message)), lettering(lettering), ownerWindow(ownerWindow)
 {
 }
 
@@ -121,8 +127,10 @@ bool MessageBoxWindow::Run()
     // connection, which can reach the window after it is gone and end the program with an X
     // error, so that a box the user closed would report failure.
     const Uint32 pause = 10;
-    for (;;)
+    for (int turn = 0;; ++turn)
     {
+        if (turn % LookAtOwnerEvery == 0)
+            KeepAboveOwner();
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0)
         {
@@ -163,6 +171,7 @@ bool MessageBoxWindow::Open()
         return false;
     // Readable before the window is mapped, so whoever sees the box can read it.
     PublishText();
+    BelongToOwner();
     PlaceApartFromOtherBoxes();
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
@@ -300,6 +309,94 @@ void MessageBoxWindow::PublishText()
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     XChangeProperty(display, info.info.x11.window, property, utf8, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(message.data()), static_cast<int>(message.size()));
+    XFlush(display);
+}
+
+void MessageBoxWindow::BelongToOwner()
+{
+    if (ownerWindow == 0)
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes;
+    // A window that is gone (its game ended meanwhile), or never was one: the box stands alone.
+    if (XGetWindowAttributes(display, ownerWindow, &attributes) == 0)
+    {
+        ownerWindow = 0;
+        return;
+    }
+    const ::Window own = info.info.x11.window;
+    XSetTransientForHint(display, own, ownerWindow);
+    // Set before the window is mapped, as a window manager reads it then.
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom modal = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
+    XChangeProperty(display, own, state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<const unsigned char*>(&modal),
+                    1);
+    XFlush(display);
+}
+
+namespace
+{
+// The window's ancestor just below the root: the window itself, or the frame a window manager put
+// it in; 0 when it is gone.
+::Window TopLevelOf(Display* display, ::Window window)
+{
+    for (;;)
+    {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+}
+
+void MessageBoxWindow::KeepAboveOwner()
+{
+    if (ownerWindow == 0)
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    const ::Window own = info.info.x11.window;
+    const ::Window boxTop = TopLevelOf(display, own);
+    const ::Window ownerTop = TopLevelOf(display, ownerWindow);
+    if (boxTop == 0 || ownerTop == 0 || boxTop == ownerTop)
+        return;
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return;
+    // The server lists the root's children from the bottom of the stack to its top.
+    bool boxSeen = false;
+    bool ownerAbove = false;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        if (children[i] == boxTop)
+            boxSeen = true;
+        else if (children[i] == ownerTop && boxSeen)
+            ownerAbove = true;
+    }
+    if (children != nullptr)
+        XFree(children);
+    if (!ownerAbove)
+        return;
+    // A window manager is asked (it may keep its own order); without one the box simply rises.
+    XRaiseWindow(display, own);
     XFlush(display);
 }
 

@@ -7,11 +7,15 @@
 
 // One error box drawn by the box program: its caption as the window's title, the message's
 // lines, and an OK button. It closes by the button, by Return or Escape, and by the window's
-// close request, and nothing else keeps it open: it owns its whole event loop.
+// close request, and nothing else keeps it open: it owns its whole event loop. A box with an
+// owner window (the game's, by its X id) belongs to it: transient for it and modal, which a
+// window manager keeps above it and gives the focus to in its place, and it puts itself back
+// above that window whenever it finds the window raised over it.
 class MessageBoxWindow
 {
 public:
-    MessageBoxWindow(std::string caption, std::string message, MessageBoxLettering& lettering);
+    MessageBoxWindow(std::string caption, std::string message, MessageBoxLettering& lettering,
+                     unsigned long ownerWindow = 0);
     ~MessageBoxWindow();
     MessageBoxWindow(const MessageBoxWindow&) = delete;
     MessageBoxWindow& operator=(const MessageBoxWindow&) = delete;
@@ -32,6 +36,11 @@ public:
 private:
     bool Open();
     void PublishText();
+    // Makes the hidden window transient for the owner window, and modal; no owner where that
+    // window is gone.
+    void BelongToOwner();
+    // Raises the box where the owner window lies above it.
+    void KeepAboveOwner();
     // Moves the hidden window off the places other boxes already take (the centre first).
     void PlaceApartFromOtherBoxes();
     void Draw();
@@ -42,6 +51,7 @@ private:
     std::string caption;
     std::string message;
     MessageBoxLettering& lettering;
+    unsigned long ownerWindow = 0;
     std::vector<std::string> lines;
     SDL_Window* window = nullptr;
     int width = 0;

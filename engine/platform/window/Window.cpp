@@ -7,6 +7,7 @@
 #include "engine/platform/window/WindowBackdrop.h"
 #include "engine/platform/window/WindowManager.h"
 #include "engine/os/memory/AddressSpace.h"
+#include "engine/os/messagebox/MessageBox.h"
 #include "engine/os/window/WindowState.h"
 
 #include <GL/glew.h>
@@ -275,6 +276,8 @@ bool CreateWindowContext(WindowSettings& settings, std::string title)
         throw std::bad_alloc();
     GLFWwindow* window = glfwCreateWindow(openWidth, openHeight, WindowState::title.c_str(), monitor, nullptr);
     WindowState::window = window;
+    // The game's boxes belong to its window from now on: a window manager keeps them above it.
+    SetMessageBoxOwnerWindow(GameWindowId());
     // A failure GLFW explains (no OpenGL 4.5 among them) is an assert with its reason.
     RaisePendingGlfwError();
     if (window == nullptr)
@@ -373,6 +376,7 @@ void DestroyWindowContext()
 {
     if (!WindowState::glfwReady)
         return;
+    SetMessageBoxOwnerWindow(0);
     glfwTerminate();
     // Calls made while GLFW is down (the clock, say) report nothing to raise later.
     glfwSetErrorCallback(nullptr);

@@ -13,6 +13,11 @@ static Display* GameDisplay()
     return WindowState::window != nullptr ? glfwGetX11Display() : nullptr;
 }
 
+unsigned long GameWindowId()
+{
+    return WindowState::window != nullptr ? glfwGetX11Window(WindowState::window) : 0;
+}
+
 bool WindowManagerRunning()
 {
     Display* display = GameDisplay();

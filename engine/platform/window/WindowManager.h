@@ -8,3 +8,6 @@ bool WindowManagerRunning();
 // or is nowhere): nobody has handed it out since the last focused window went away. False
 // without a window.
 bool FocusIsNowhere();
+
+// The game window's X window id, which the boxes belong to (MessageBox.h); 0 without a window.
+unsigned long GameWindowId();
