@@ -6,6 +6,7 @@
 #include "engine/platform/window/Window.h"
 #include "engine/os/seam/CloseSignals.h"
 #include "engine/os/files/GameFolder.h"
+#include "engine/os/memory/AddressSpace.h"
 #include "engine/os/messagebox/MessageBox.h"
 #include "engine/os/seam/Platform.h"
 #include "engine/os/seam/SessionBus.h"
@@ -49,7 +50,9 @@ void RunFrameLoop(Coordinator& coordinator)
 
 int main()
 {
+    // Both change the environment, so they come before any thread starts.
     DeclineSessionBusAutoLaunch();
+    FitDriverThreadsToAddressSpace();
     // The game's data lies beside the program, wherever it was started from.
     UseProgramFolderAsGameFolder();
     InstallCloseSignalHandlers();
