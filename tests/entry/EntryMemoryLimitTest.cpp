@@ -213,7 +213,7 @@ public:
             if (!cleanEnd)
                 return limit + "after its box, SIGTERM gave " + ending + told;
             if (limitCase.mustPlay)
-                return limit + "the driver's context fits well within the limit, yet the game said memory ran out" + told;
+                return limit + "the game said memory ran out where the driver's context fits (with fewer threads, where the count is the game's)" + told;
             return "";
         }
         case Outcome::EndedByItself:
