@@ -6,6 +6,7 @@
 #include "engine/platform/window/Window.h"
 #include "engine/os/seam/CloseSignals.h"
 #include "engine/os/files/GameFolder.h"
+#include "engine/os/memory/AddressSpace.h"
 #include "engine/os/messagebox/MessageBox.h"
 #include "engine/os/messagebox/MessageBoxProgram.h"
 #include "engine/os/seam/Platform.h"
@@ -53,7 +54,9 @@ int main(int argc, char** argv)
     // Started by the game itself to draw one box, where the box program cannot be started.
     if (argc > 0 && StartedAsMessageBoxProgram(argv[0]))
         return RunMessageBoxProgram(argc, argv);
+    // Both change the environment, so they come before any thread starts.
     DeclineSessionBusAutoLaunch();
+    FitDriverThreadsToAddressSpace();
     // The game's data lies beside the program, wherever it was started from.
     UseProgramFolderAsGameFolder();
     InstallCloseSignalHandlers();

@@ -68,15 +68,27 @@ std::string TownHallSettings()
     return settings;
 }
 
+// One start: the address-space limit, the graphics driver's thread count (LP_NUM_THREADS) set for
+// the game, or none to leave the count to the game, and whether the start must play.
+struct LimitCase
+{
+    int megabytes = 0;
+    std::optional<int> driverThreads;
+    bool mustPlay = false;
+};
+
 // The game, full screen on a screen of its own, started with its address space cut to the
 // limit (as `prlimit --as` does), and watched as a player would: a box saying pictures were left
 // out is answered with OK; a start that loads is let play a moment; any other box ends the watch.
 class LimitedStart
 {
 public:
-    explicit LimitedStart(int megabytes) : megabytes(megabytes), screen(std::make_unique<VirtualScreen>(1920, 1080))
+    explicit LimitedStart(const LimitCase& startCase)
+        : limitCase(startCase), screen(std::make_unique<VirtualScreen>(1920, 1080))
     {
-        home = fs::temp_directory_path() / ("duskvane_limit_" + std::to_string(megabytes) + "_" + std::to_string(getpid()));
+        const std::string threadsText = limitCase.driverThreads ? std::to_string(*limitCase.driverThreads) : "";
+        home = fs::temp_directory_path() / ("duskvane_limit_" + std::to_string(limitCase.megabytes) + "_" +
+                                            (threadsText.empty() ? "own" : threadsText) + "_" + std::to_string(getpid()));
         output = home / "output.txt";
         fs::remove_all(home);
         fs::create_directories(home / "Documents" / "Duskvane");
@@ -89,11 +101,15 @@ public:
         display = XOpenDisplay(screen->Name().c_str());
         const std::string homeText = home.string();
         const std::string displayName = screen->Name();
-        const rlim_t bytes = static_cast<rlim_t>(megabytes) << 20;
+        const rlim_t bytes = static_cast<rlim_t>(limitCase.megabytes) << 20;
         game = std::make_unique<ChildProcess>(
             [&] {
                 setenv("HOME", homeText.c_str(), 1);
                 setenv("DISPLAY", displayName.c_str(), 1);
+                if (threadsText.empty())
+                    unsetenv("LP_NUM_THREADS");
+                else
+                    setenv("LP_NUM_THREADS", threadsText.c_str(), 1);
                 const rlimit limit{bytes, bytes};
                 if (chdir(DUSKVANE_BUILD_DIR) != 0 || setrlimit(RLIMIT_AS, &limit) != 0)
                     return 126;
@@ -150,7 +166,9 @@ public:
     {
         if (!problem.empty())
             return problem;
-        const std::string limit = std::to_string(megabytes) + " MB: ";
+        const std::string limit = std::to_string(limitCase.megabytes) + " MB, " +
+                                  (limitCase.driverThreads ? std::to_string(*limitCase.driverThreads) : "the game's") +
+                                  " driver threads: ";
         std::optional<int> status = game->ExitStatus();
         if (outcome != Outcome::EndedByItself)
         {
@@ -194,6 +212,8 @@ public:
                        TownHall + " (also on stderr): " + endingBox.caption + ": " + text + told;
             if (!cleanEnd)
                 return limit + "after its box, SIGTERM gave " + ending + told;
+            if (limitCase.mustPlay)
+                return limit + "the game said memory ran out where the driver's context fits (with fewer threads, where the count is the game's)" + told;
             return "";
         }
         case Outcome::EndedByItself:
@@ -216,7 +236,7 @@ private:
         NoAnswer,
     };
 
-    int megabytes;
+    LimitCase limitCase;
     std::unique_ptr<VirtualScreen> screen;
     Display* display = nullptr;
     fs::path home;
@@ -230,41 +250,50 @@ private:
 };
 }
 
-// Memory running short never ends the game by a signal. Started in the Town Hall with its address
-// space cut anywhere from 400 to 600 MB (at the lowest, too short for the graphics driver to make
-// its context), the game either plays (pictures that do not fit left out, said once) and ends
-// cleanly when the desktop asks, or shows the box that says memory ran out while loading a stage
-// of the scene.
-TEST(EntryMemoryLimit, TheTownHallPlaysOrSaysMemoryRanOutAtEveryLimit)
+// Memory running short never ends the game by a signal, and the game refuses no start that the
+// graphics driver has room for. The driver's thread count is set for the game (so the answer is
+// the same whatever cores the machine has): with two threads, the Town Hall plays where the
+// driver's context fits well (700 MB), and from 300 to 600 MB it either plays (pictures that do
+// not fit left out, said once) and ends cleanly when the desktop asks, or shows the box that says
+// memory ran out while loading a stage of the scene; with 24 threads it does the same up to
+// 680 MB, where the driver's 49 threads would not fit; with 32 threads it plays at 2 GB. With the
+// count left to the game, it draws with fewer threads where all of them would not fit, and plays
+// at 460 MB.
+// The bands are sampled: below 400 MB the check refuses two threads; around 420 MB it starts to
+// let them through; 560 to 680 MB is where 24 threads would end the game by a signal were they
+// let through (counted as fewer, as by a cap of 16).
+TEST(EntryMemoryLimit, TheTownHallPlaysWhereTheDriverFitsAndElseSaysMemoryRanOut)
 {
     if (SanitizerBuild())
         SKIP_FOR_MACHINE(MachineReason::SanitizerBuild, "its runtime maps far beyond any address-space limit set here");
-    std::vector<int> limits;
-    for (int megabytes = 400; megabytes <= 600; megabytes += 10)
-        limits.push_back(megabytes);
+    // The longest first: starts that must play, then the bands.
+    std::vector<LimitCase> cases = {{2048, 32, true}, {700, 2, true}, {460, std::nullopt, true}};
+    for (const int megabytes : {300, 400, 500, 560, 600, 650, 680})
+        cases.push_back({megabytes, 24, false});
+    for (const int megabytes : {300, 350, 400, 420, 450, 500, 550, 600})
+        cases.push_back({megabytes, 2, false});
+
     std::vector<std::string> summaries;
-    for (std::size_t first = 0; first < limits.size(); first += SideBySide)
+    std::vector<std::unique_ptr<LimitedStart>> running;
+    for (std::size_t next = 0; next < cases.size() || !running.empty();)
     {
-        std::vector<std::unique_ptr<LimitedStart>> starts;
-        for (std::size_t i = first; i < limits.size() && i < first + SideBySide; ++i)
-            starts.push_back(std::make_unique<LimitedStart>(limits[i]));
-        for (bool watching = true; watching;)
+        while (running.size() < SideBySide && next < cases.size())
+            running.push_back(std::make_unique<LimitedStart>(cases[next++]));
+        for (const auto& start : running)
+            start->Look();
+        for (auto start = running.begin(); start != running.end();)
         {
-            watching = false;
-            for (const auto& start : starts)
+            if ((*start)->Watching())
             {
-                start->Look();
-                watching = watching || start->Watching();
+                ++start;
+                continue;
             }
-            std::this_thread::sleep_for(100ms);
-        }
-        for (const auto& start : starts)
-        {
             std::string summary;
-            const std::string fault = start->Judge(summary);
-            EXPECT_EQ(fault, "");
+            EXPECT_EQ((*start)->Judge(summary), "");
             summaries.push_back(summary);
+            start = running.erase(start);
         }
+        std::this_thread::sleep_for(100ms);
     }
     for (const std::string& summary : summaries)
         std::printf("%s\n", summary.c_str());

@@ -28,9 +28,9 @@ constexpr int UsualTrimThreshold = 128 * 1024;
 constexpr int MADV_POPULATE_WRITE = 23;
 #endif
 
-// The address space a grown heap must still leave free under the process's limit: a software
-// renderer's context alone maps some 350 MB, and the stages and their textures come on top.
-constexpr std::size_t RoomKeptFree = std::size_t{1} << 30;
+// Under the process's limit, a heap grown ahead must still leave free the context of the most
+// threads the driver starts and this much for the stages and their textures.
+constexpr std::size_t StagesRoom = std::size_t{256} << 20;
 
 // Asks for large pages over the whole large pages that lie within [begin, end).
 void AdviseLargePages(std::uintptr_t begin, std::uintptr_t end)
@@ -63,7 +63,7 @@ void HeapReserve::GrowWithLargePages(std::size_t bytes)
     mallopt(M_ARENA_MAX, 1);
     // Under a cut address space the heap takes none of it ahead: what the window's driver and
     // the stages need comes first, and growing ahead only makes loading faster.
-    if (AddressSpaceLeft() < bytes + RoomKeptFree)
+    if (AddressSpaceLeft() < bytes + DriverContextRoom(MostDriverThreads) + StagesRoom)
         return;
     std::vector<void*> blocks;
     for (std::size_t grown = 0; grown < bytes; grown += GrowthBlock)

@@ -23,7 +23,8 @@ public:
     // large pages, and has every thread allocate from this one heap from now on. A page fault is
     // dear on a virtual machine, and a large page takes one where small ones take 512. Call
     // before other threads start allocating, with a reserve alive (so the heap is not trimmed).
-    // Under an address-space limit that would then leave less than 1 GiB free, it grows nothing.
+    // Under an address-space limit that would then leave too little for the driver's context
+    // with its most threads and for the stages, it grows nothing.
     static void GrowWithLargePages(std::size_t bytes);
 
     // Takes `bytes` from the heap now and has a background thread write to every page of them.

@@ -39,7 +39,8 @@ std::string TextABoxCanShow(const std::string& message);
 
 // Holds back a little address space (no memory) for the boxes: when memory has run out, the box
 // that says so could not start its program. ShowMessageBoxWith lets it go for the box and takes
-// it again afterwards. Call once at start; nothing changes where memory is not limited.
+// it again afterwards. Call once at start. The room is held whether memory is limited or not;
+// only under a limit does the address space it takes matter.
 void HoldRoomForMessageBoxes();
 
 // A modal message box where a display exists, and always one line on stderr. The box is drawn by

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
-#include <sched.h>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -31,20 +30,12 @@
 // RaisePendingGlfwError.
 namespace
 {
-// Under an address-space limit, what making the context takes, measured with the software
-// renderer: its libraries (a compiler among them) map some 220 MB, and each core it draws with
-// a thread with its stack and heap, some 16 MB; the first frames then need room to draw. A driver
-// that runs out while it makes the context ends the program on the spot, or fails with a reason
-// that does not say memory (a bad configuration): the game says so itself before asking.
+// Under an address-space limit, what making the context takes with the threads the driver will
+// start (see DriverContextRoom). The game says memory ran out itself before asking for a context
+// it has no room for: the driver would end the program on the spot.
 std::size_t ContextRoom()
 {
-    constexpr std::size_t Libraries = std::size_t{224} << 20;
-    constexpr std::size_t EachCore = std::size_t{16} << 20;
-    constexpr int MostCores = 16;
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
-    return Libraries + static_cast<std::size_t>(std::clamp(count, 1, MostCores)) * EachCore + DriverRoom;
+    return DriverContextRoom(DriverThreads());
 }
 
 // Whether the error in WindowState::pendingGlfwError is a refusal the window survives (see
@@ -272,7 +263,9 @@ bool CreateWindowContext(WindowSettings& settings, std::string title)
         openWidth = mode->width;
         openHeight = mode->height;
     }
-    if (!RoomToLoad(0, ContextRoom()))
+    // The driver maps its libraries and its threads' stacks afresh: what the heap holds free is
+    // no room for them.
+    if (AddressSpaceLeft() < ContextRoom())
         throw std::bad_alloc();
     GLFWwindow* window = glfwCreateWindow(openWidth, openHeight, WindowState::title.c_str(), monitor, nullptr);
     WindowState::window = window;
