@@ -22,7 +22,8 @@ void AddSoundIds(const std::string& text, std::set<std::string>& ids)
         for (std::size_t at = text.find(ending); at != std::string::npos; at = text.find(ending, at + 1))
         {
             std::size_t start = at;
-            while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) != 0 || text[start - 1] == '_'))
+            const auto inId = [&](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+            while (start > 0 && inId(text[start - 1]))
                 --start;
             const std::string id = text.substr(start, text.find('"', at) - start);
             const std::size_t loop = id.find('_');
@@ -51,7 +52,8 @@ TEST(GameSounds, TheListIsEverySoundTheCodeAndTheDataNameAndTheDataHoldsEach)
 
     std::set<std::string> named;
     for (const char* folder : {"game", "Resources"})
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(DUSKVANE_SOURCE_DIR) / folder))
+        for (const fs::directory_entry& entry :
+             fs::recursive_directory_iterator(fs::path(DUSKVANE_SOURCE_DIR) / folder))
         {
             const fs::path& path = entry.path();
             const bool source = path.extension() == ".cpp" || path.extension() == ".h" || path.extension() == ".json";
@@ -61,7 +63,8 @@ TEST(GameSounds, TheListIsEverySoundTheCodeAndTheDataNameAndTheDataHoldsEach)
     EXPECT_EQ(named, listed);
 
     std::set<std::string> generated;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(DUSKVANE_BUILD_DIR) / "Resources/audio"))
+    const fs::path audio = fs::path(DUSKVANE_BUILD_DIR) / "Resources/audio";
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(audio))
         if (entry.is_regular_file())
             generated.insert(entry.path().stem().string());
     EXPECT_EQ(generated, listed);

@@ -102,9 +102,11 @@ struct Row
     // From the start to past the file's loading (and its use, where the game plays on).
     std::function<void(TestGame&)> play;
     Ending ending;
-    std::string heading;                // the box's first line
-    std::vector<std::string> lines;     // found in lines below it, in this order
-    Runner run = InTheEngine;           // how the game is run and what it told
+    std::string heading;            // the box's first line
+    std::vector<std::string> lines; // found in lines below it, in this order
+    // How the game is run and what it told. A row that needs the real program gives a runner
+    // that starts a copy of it beside the data in the working folder.
+    Runner run = InTheEngine;
 };
 
 // The game built as the entry builds it, started on the logo and played as the row says; the
@@ -213,19 +215,26 @@ TEST(MissingData, EachFileIsNamedInWordsAndTheGameEndsOrPlaysOnAsItsKindCallsFor
         LinkGameData();
         row.damage();
         const Told told = row.run(row);
+        // Each row is checked whole, whatever an earlier one showed.
         if (row.ending == Ending::PlaysOnWithOneBox)
         {
             EXPECT_EQ(told.ending, "") << "the game ended";
-            ASSERT_EQ(told.whilePlaying.size(), 1u);
+            EXPECT_EQ(told.whilePlaying.size(), 1u);
             const std::string caption = "ASSET ERROR: ";
-            EXPECT_EQ(told.whilePlaying[0].rfind(caption, 0), 0u) << told.whilePlaying[0];
+            if (told.whilePlaying.empty() || told.whilePlaying[0].rfind(caption, 0) != 0)
+            {
+                ADD_FAILURE() << "no box of the files left out: "
+                              << (told.whilePlaying.empty() ? "" : told.whilePlaying[0]);
+                continue;
+            }
             ExpectWords(told.whilePlaying[0].substr(caption.size()), row);
         }
         else
         {
             EXPECT_EQ(told.whilePlaying.size(), 0u) << told.whilePlaying.front();
-            ASSERT_NE(told.ending, "") << "the game played on";
-            ExpectWords(told.ending, row);
+            EXPECT_NE(told.ending, "") << "the game played on";
+            if (!told.ending.empty())
+                ExpectWords(told.ending, row);
         }
     }
 }

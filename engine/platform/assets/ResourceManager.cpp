@@ -113,7 +113,8 @@ std::string ResourceManager::MissingShaderReason(const std::string& name) const
     {
         const ShaderPairRecord& pair = incomplete->second;
         if (pair.vertexPath.empty() && pair.fragmentPath.empty())
-            return "The shader folder " + folder + " holds neither a vertex shader (.vert) nor a fragment shader (.frag).";
+            return "The shader folder " + folder +
+                   " holds neither a vertex shader (.vert) nor a fragment shader (.frag).";
         // The file that would complete the pair: the one found, of the other kind.
         const bool vertexFound = !pair.vertexPath.empty();
         const std::string& found = vertexFound ? pair.vertexPath : pair.fragmentPath;
@@ -128,8 +129,8 @@ std::string ResourceManager::MissingShaderReason(const std::string& name) const
     std::string loaded;
     for (const auto& entry : shaderPrograms)
         loaded += (loaded.empty() ? "" : ", ") + entry.first;
-    return "No shader program named \"" + name + "\" is loaded (loaded: " + (loaded.empty() ? std::string("none") : loaded) +
-           ").";
+    return "No shader program named \"" + name + "\" is loaded (loaded: " +
+           (loaded.empty() ? std::string("none") : loaded) + ").";
 }
 
 AudioSound*& ResourceManager::GetSound(const std::string& id)

@@ -398,7 +398,8 @@ void ResourceManager::ReportLeftOutFiles()
     // Cleared before the box shows: what it told is not told again.
     if (!skippedImages.empty())
     {
-        const std::string text = LeftOutText("IMAGES SKIPPED", skippedImages, "They show as nothing; the game plays on.");
+        const std::string text =
+            LeftOutText("IMAGES SKIPPED", skippedImages, "They show as nothing; the game plays on.");
         skippedImages.clear();
         ReportToUser("ASSET ERROR", text);
     }

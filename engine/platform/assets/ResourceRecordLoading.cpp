@@ -74,8 +74,8 @@ std::string FontFault(FT_Error error)
         break;
     }
     const char* words = FT_Error_String(error);
-    return "cannot be used (FreeType error " + std::to_string(error) + (words != nullptr ? ": " + std::string(words) : "") +
-           ")";
+    const std::string named = words != nullptr ? ": " + std::string(words) : "";
+    return "cannot be used (FreeType error " + std::to_string(error) + named + ")";
 }
 
 // Under a memory limit, the room the graphics driver needs to draw stays free: a file whose
