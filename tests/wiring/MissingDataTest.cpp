@@ -75,6 +75,7 @@ void IntoTheMainMenu(TestGame& game)
     // Any key passes the logo once it listens.
     game.Tap(32);
     game.RunFrames(10);
+    EXPECT_NE(game.Find("MainMenu_Background"), NO_ENTITY) << "the main menu did not open";
 }
 
 // What a run told: the boxes shown while the game played on, and the box it ended with (empty
