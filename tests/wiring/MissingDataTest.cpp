@@ -24,29 +24,39 @@ namespace
 const std::string LogoScene = "Resources/LogoScene.json";
 const std::string Prefabs = "Resources/Prefab.json";
 
-// The build's data mirrored into the working folder, each file a link to the build's own: a row
-// removes a link, or replaces it with a damaged copy, without touching the build.
+// The build's data in the working folder, as a link to the build's own folder.
 void LinkGameData()
 {
-    const fs::path from = fs::path(DUSKVANE_BUILD_DIR) / "Resources";
-    fs::create_directories("Resources");
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from))
-    {
-        const fs::path to = "Resources" / fs::relative(entry.path(), from);
-        if (entry.is_directory())
-            fs::create_directories(to);
-        else
-            fs::create_symlink(entry.path(), to);
-    }
+    fs::create_directory_symlink(fs::path(DUSKVANE_BUILD_DIR) / "Resources", "Resources");
 }
 
-// The linked data file of that name inside the folder, wherever it lies; empty (a failure) when
-// there is none.
+// The path, with every linked folder on the way to it made a folder of links: the file can then
+// be removed or replaced alone, cheaply, and the build's data is never touched.
+fs::path Unshared(const fs::path& path)
+{
+    fs::path at;
+    for (const fs::path& part : path.parent_path())
+    {
+        at /= part;
+        if (!fs::is_symlink(at))
+            continue;
+        const fs::path linked = fs::read_symlink(at);
+        fs::remove(at);
+        fs::create_directory(at);
+        for (const fs::directory_entry& entry : fs::directory_iterator(linked))
+            fs::create_symlink(entry.path(), at / entry.path().filename());
+    }
+    return path;
+}
+
+// The data file of that name inside the folder, wherever it lies, ready to be removed or
+// replaced; empty (a failure) when there is none.
 fs::path Find(const std::string& folder, const std::string& fileName)
 {
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(folder, fs::directory_options::follow_directory_symlink))
         if (entry.path().filename() == fileName)
-            return entry.path();
+            return Unshared(entry.path());
     ADD_FAILURE() << "the game's data holds no " << fileName << " in " << folder;
     return {};
 }
@@ -176,7 +186,7 @@ TEST(MissingData, EachFileIsNamedInWordsAndTheGameEndsOrPlaysOnAsItsKindCallsFor
          {"No image named \"Logo_Duskvane\" is loaded, and no picture file Logo_Duskvane.png is in a folder of "
           "Resources/images"}},
         {"the fragment shader",
-         [] { Remove("Resources/shaders/All/All.frag"); },
+         [] { Remove(Unshared("Resources/shaders/All/All.frag")); },
          [](TestGame& game) { game.RunFrames(2); },
          Ending::EndsWithItsBox, "Failed to get shader Prog",
          {"The shader file Resources/shaders/All/All.frag does not exist"}},
@@ -203,7 +213,7 @@ TEST(MissingData, EachFileIsNamedInWordsAndTheGameEndsOrPlaysOnAsItsKindCallsFor
          Ending::EndsWithItsBox, "Failed to create sound",
          {"Click9_false_SFX_.wav: it is cut short"}},
         {"the game's font cut short",
-         [] { CutShort("Resources/fonts/BebasNeue-Regular.otf", 0.5); },
+         [] { CutShort(Unshared("Resources/fonts/BebasNeue-Regular.otf"), 0.5); },
          [](TestGame& game) { IntoTheMainMenu(game); },
          Ending::EndsWithItsBox, "Freetype error: Failed to create font face",
          {"The font file Resources/fonts/BebasNeue-Regular.otf is damaged or cut short: a table the font needs is "

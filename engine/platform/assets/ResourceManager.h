@@ -84,8 +84,8 @@ public:
     // nothing is owed.
     void ContinueStage1();
     // Loads everything stage 1 still owes (its images in scan order, then its fonts) and shows
-    // the boxes for its skipped images and missing sounds, as the end of LoadStage1 does. Called before a scene swap
-    // and by every later stage; nothing when nothing is owed.
+    // the boxes for its skipped images and missing sounds, as the end of LoadStage1 does.
+    // Called before a scene swap and by every later stage; nothing when nothing is owed.
     void FinishStage1();
     bool Stage1Owed() const { return owed.active; }
     static constexpr std::size_t OwedImagesPerFrame = 16;
@@ -126,9 +126,9 @@ public:
     std::vector<SoundRecord> PendingSounds;
     std::vector<FontRecord> PendingFonts;
     std::vector<SpritesheetRecord> PendingSpritesheets;
-    // Shader folders the last scan found without both of their files, by program name: the
-    // record holds the path of the half it found (the other is empty). Asking for such a
-    // program names the file that is missing.
+    // Shader folders a scan found without both of their files (until a later scan finds both),
+    // by program name: the record holds the path of the half it found, the other is empty.
+    // Asking for such a program names the file that is missing.
     std::map<std::string, ShaderPairRecord> IncompleteShaderPairs;
     // Copies of the records loaded so far (images and fonts under their whole file name).
     std::vector<ImageRecord> LoadedImages;

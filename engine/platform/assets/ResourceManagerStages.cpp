@@ -43,6 +43,20 @@ std::size_t TextureBytesOf(const std::string& path)
         return 0;
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 + 128;
 }
+
+// The text of a box that lists files left out: the heading, a line for each file (the first ten;
+// stderr has them all) and what it means for the game.
+std::string LeftOutText(const std::string& heading, const std::vector<std::string>& lines, const std::string& meaning)
+{
+    constexpr std::size_t MostListed = 10;
+    std::string text = heading;
+    for (std::size_t i = 0; i < lines.size() && i < MostListed; ++i)
+        text += "\n" + lines[i];
+    if (lines.size() > MostListed)
+        text += "\n... and " + std::to_string(lines.size() - MostListed) +
+                " more (all are listed on the standard error output)";
+    return text + "\n" + meaning;
+}
 }
 
 // --- Stages -------------------------------------------------------------------------------------
@@ -365,30 +379,13 @@ void ResourceManager::NoteMissingSounds(Coordinator& coordinator)
                                          [&](const SoundRecord& record) { return record.id == id; });
         if (scanned)
             continue;
-        // The scan finds a sound by its file alone, wherever it lies under Resources/audio.
         toldMissingSounds.insert(id);
+        // The scan finds a sound by its file alone, wherever it lies under Resources/audio.
         const std::string reason = "Sound file " + id + ".wav (or .ogg) is in no folder of Resources/audio";
         std::fprintf(stderr, "%s; the sound stays silent\n", reason.c_str());
         Log(reason);
         missingSounds.push_back(reason);
     }
-}
-
-namespace
-{
-// The text of a box that lists files left out: the heading, a line for each file (the first ten;
-// stderr has them all) and what it means for the game.
-std::string LeftOutText(const std::string& heading, const std::vector<std::string>& lines, const std::string& meaning)
-{
-    constexpr std::size_t MostListed = 10;
-    std::string text = heading;
-    for (std::size_t i = 0; i < lines.size() && i < MostListed; ++i)
-        text += "\n" + lines[i];
-    if (lines.size() > MostListed)
-        text += "\n... and " + std::to_string(lines.size() - MostListed) +
-                " more (all are listed on the standard error output)";
-    return text + "\n" + meaning;
-}
 }
 
 void ResourceManager::ReportLeftOutFiles()
