@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 class Coordinator;
 class IBehaviour;
@@ -42,6 +43,9 @@ public:
     virtual void RegisterBehaviours(sBehaviourSystem& behaviours) = 0;
     // Loads the resource stages the scene draws from, before the scene itself is loaded.
     virtual void LoadStagesFor(Coordinator& coordinator, const std::string& scene) = 0;
+    // The ids of every sound the game plays, by its code or its data files. A loading tells the
+    // player of those that no audio file provides (they stay silent).
+    virtual const std::vector<std::string>& SoundsPlayed() const = 0;
 
     // System keys ("class " + name) an entity leaves when it is frozen.
     virtual const std::set<std::string>& FrozenSystems() const = 0;

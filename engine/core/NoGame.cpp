@@ -13,6 +13,12 @@ void NoGame::RegisterBehaviours(sBehaviourSystem&) {}
 
 void NoGame::LoadStagesFor(Coordinator&, const std::string&) {}
 
+const std::vector<std::string>& NoGame::SoundsPlayed() const
+{
+    static const std::vector<std::string> none;
+    return none;
+}
+
 const std::set<std::string>& NoGame::FrozenSystems() const
 {
     return NoSystems();

@@ -1,13 +1,15 @@
 #pragma once
 #include "engine/core/IGameServices.h"
 
-// The answers of an engine that runs no game: no behaviour classes, no stages, nothing frozen
-// or kept, no level, no transition, no camera behaviour, no squad and no screen elements.
+// The answers of an engine that runs no game: no behaviour classes, no stages, no sounds,
+// nothing frozen or kept, no level, no transition, no camera behaviour, no squad and no screen
+// elements.
 class NoGame : public IGameServices
 {
 public:
     void RegisterBehaviours(sBehaviourSystem& behaviours) override;
     void LoadStagesFor(Coordinator& coordinator, const std::string& scene) override;
+    const std::vector<std::string>& SoundsPlayed() const override;
     const std::set<std::string>& FrozenSystems() const override;
     const std::set<std::string>& SystemsKeptActive() const override;
     bool LevelLoaded() const override;

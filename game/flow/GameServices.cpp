@@ -2,6 +2,7 @@
 
 #include "engine/core/Coordinator.h"
 #include "game/definitions/GameDefinitions.h"
+#include "game/definitions/GameSounds.h"
 #include "game/flow/BehaviourRegistration.h"
 #include "game/flow/PublishedInstances.h"
 #include "game/flow/SceneStages.h"
@@ -21,6 +22,11 @@ void GameServices::RegisterBehaviours(sBehaviourSystem& behaviours)
 void GameServices::LoadStagesFor(Coordinator& coordinator, const std::string& scene)
 {
     ::LoadStagesFor(coordinator, scene);
+}
+
+const std::vector<std::string>& GameServices::SoundsPlayed() const
+{
+    return GameSoundIds();
 }
 
 const std::set<std::string>& GameServices::FrozenSystems() const

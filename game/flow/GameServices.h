@@ -8,6 +8,7 @@ class GameServices : public IGameServices
 public:
     void RegisterBehaviours(sBehaviourSystem& behaviours) override;
     void LoadStagesFor(Coordinator& coordinator, const std::string& scene) override;
+    const std::vector<std::string>& SoundsPlayed() const override;
     const std::set<std::string>& FrozenSystems() const override;
     const std::set<std::string>& SystemsKeptActive() const override;
     bool LevelLoaded() const override;

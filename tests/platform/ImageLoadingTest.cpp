@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -32,6 +33,12 @@ std::string PngHeader(std::uint32_t width, std::uint32_t height)
 std::string Written(const std::string& name, const std::string& bytes)
 {
     TempWorkingFolder::WriteText(name, bytes);
+    return name;
+}
+
+std::string Folder(const std::string& name)
+{
+    std::filesystem::create_directories(name);
     return name;
 }
 }
@@ -61,7 +68,9 @@ TEST(ImageLoading, HostileFilesAreRefusedBeforeDecodingWithAReasonNamingTheFile)
          "would take more than"},
         {"cut short", Written("short.png", PngHeader(1, 1) + BigEndian(100) + "IDAT" + "xx"), "is cut short", false},
         {"empty file", Written("nothing.png", ""), "is empty"},
-        {"missing", "none.png", "cannot be opened"},
+        {"missing", "none.png", "does not exist"},
+        // A spritesheet's folder without its sheet names the folder itself as its picture.
+        {"a folder", Folder("folder.png"), "is a folder, not a picture file"},
     };
     for (const Case& c : cases)
     {

@@ -83,8 +83,9 @@ TEST_F(ResourceLookups, AMissingTextureIsPrintedAndAssertsWithTheStoredKeys)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Missing\n");
     // Every stored key is listed for the log; the box says what is missing.
     EXPECT_EQ(logged, "Failed to get texture: Missing\nTextures found currentlyA\nB\n");
-    EXPECT_EQ(shown, "Failed to get texture: Missing\nNo image named \"Missing\" is loaded (the loaded ones are listed on "
-                     "the standard error output).");
+    EXPECT_EQ(shown, "Failed to get texture: Missing\nNo image named \"Missing\" is loaded, and no picture file "
+                     "Missing.png is in a folder of Resources/images (the loaded ones are listed on the standard error "
+                     "output).");
 
     testing::internal::CaptureStdout();
     const TextureInfo& none = Resources().GetTexture("");
@@ -100,6 +101,41 @@ TEST_F(ResourceLookups, OtherMissingKeysAssertWithTheirOwnMessage)
     EXPECT_EQ(AssertMessageOf([&] { Resources().GetSound("Click9_false_SFX_"); }), "Failed to get audio");
     EXPECT_EQ(AssertMessageOf([&] { Resources().GetFont("BebasNeue-Regular"); }), "Failed to get font info");
     EXPECT_EQ(AssertMessageOf([&] { Resources().GetSound(""); }), "Failed to get audio");
+}
+
+// A shader folder the scan found without one of its files: the lookup's assert keeps its own
+// words and names below them the file that does not exist.
+TEST(ResourceManagerShaders, AMissingProgramNamesTheShaderFileOrFolderThatDoesNotExist)
+{
+    const char* const vertex = "#version 450 core\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const char* const fragment = "#version 450 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    struct Case
+    {
+        std::vector<std::string> files;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"Resources/shaders/All/All.vert"},
+         "The shader file Resources/shaders/All/All.frag does not exist: the folder holds All.vert but no fragment "
+         "shader (.frag) to go with it."},
+        {{"Resources/shaders/All/All.frag"},
+         "The shader file Resources/shaders/All/All.vert does not exist: the folder holds All.frag but no vertex "
+         "shader (.vert) to go with it."},
+        {{"Resources/shaders/All/notes.txt"},
+         "The shader folder Resources/shaders/All holds neither a vertex shader (.vert) nor a fragment shader (.frag)."},
+        {{"Resources/shaders/Lit/Lit.vert", "Resources/shaders/Lit/Lit.frag"},
+         "No shader program named \"All\" is loaded: the shader folder Resources/shaders/All does not exist."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        TempWorkingFolder folder;
+        for (const std::string& file : c.files)
+            TempWorkingFolder::WriteText(file, file.find(".frag") == std::string::npos ? vertex : fragment);
+        ResourceManager resources;
+        ScanAssets(resources);
+        EXPECT_EQ(BoxTextOf([&] { resources.GetShaderProgram("All"); }), "Failed to get shader Prog\n" + c.reason);
+    }
 }
 
 TEST_F(ResourceLookups, ImagesBecomeFlippedLinearTexturesWithHalfSizes)

@@ -5,6 +5,7 @@
 #include "support/BoxRecorder.h"
 #include "support/GlTestContext.h"
 #include "support/LogCapture.h"
+#include "support/StandInGame.h"
 #include "support/TempWorkingFolder.h"
 
 #include <GL/glew.h>
@@ -135,6 +136,46 @@ TEST_F(ResourceStages, PicturesLeftOutByStagesLoadedTogetherAreNamedInOneBox)
         EXPECT_NE(shown.boxes[0].second.find(Numbered("Image Resources/images/G/S/img%03d.png is not a PNG image", i)),
                   std::string::npos)
             << shown.boxes[0].second;
+}
+
+// The game plays sounds whose files are not there: the first loading names each missing file in
+// one box and the game plays on; no later loading, nor a rescan, tells them again, and playing
+// them does nothing.
+TEST_F(ResourceStages, SoundsTheGamePlaysWithoutAFileAreToldOnceInOneBox)
+{
+    WriteImagesAndSounds(0, 12);
+    auto game = std::make_unique<StandInGame>();
+    // A first-stage sound, a second-stage one (the 12th file) and two without a file.
+    game->soundsPlayed = {"s03_false_SFX_", "Gone_false_SFX_", "s11_false_SFX_", "Lost_true_gameBGM_"};
+    coordinator->UseGame(std::move(game));
+    ScanAssets(Resources());
+    BoxRecorder shown;
+    testing::internal::CaptureStderr();
+    Resources().InitSoundAndLoad(*coordinator);
+    const std::string logged = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].first, "ASSET ERROR");
+    EXPECT_EQ(shown.boxes[0].second, "SOUNDS MISSING\n"
+                                     "Sound file Gone_false_SFX_.wav (or .ogg) is in no folder of Resources/audio\n"
+                                     "Sound file Lost_true_gameBGM_.wav (or .ogg) is in no folder of Resources/audio\n"
+                                     "They stay silent; the game plays on.");
+    EXPECT_NE(logged.find("Sound file Gone_false_SFX_.wav (or .ogg) is in no folder of Resources/audio; the sound "
+                          "stays silent\n"),
+              std::string::npos)
+        << logged;
+
+    Resources().LoadStage2(*coordinator);
+    Resources().LoadStage3(*coordinator);
+    ScanAssets(Resources());
+    Resources().ReloadAll(*coordinator);
+    EXPECT_EQ(shown.boxes.size(), 1u);
+    EXPECT_TRUE(HasSound(11));
+
+    sSoundSystem& sound = *coordinator->GetSystem<sSoundSystem>();
+    EXPECT_FALSE(sound.PlaySfx("Gone_false_SFX_", *coordinator).IsPlaying());
+    sound.PlayBgm("Lost_true_gameBGM_", *coordinator);
+    EXPECT_FALSE(sound.IsBgmPlaying("Lost_true_gameBGM_"));
 }
 
 TEST_F(ResourceStages, SmallListsAreTakenWholeByStageOne)

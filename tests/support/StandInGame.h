@@ -15,6 +15,7 @@ public:
     // Run at registration, in place of the game's behaviour classes.
     std::function<void(sBehaviourSystem&)> registerBehaviours;
     std::vector<std::string> stagesAskedFor;
+    std::vector<std::string> soundsPlayed;
     std::set<std::string> frozenSystems;
     std::set<std::string> keptSystems;
     bool levelLoaded = false;
@@ -31,6 +32,7 @@ public:
             registerBehaviours(behaviours);
     }
     void LoadStagesFor(Coordinator&, const std::string& scene) override { stagesAskedFor.push_back(scene); }
+    const std::vector<std::string>& SoundsPlayed() const override { return soundsPlayed; }
     const std::set<std::string>& FrozenSystems() const override { return frozenSystems; }
     const std::set<std::string>& SystemsKeptActive() const override { return keptSystems; }
     bool LevelLoaded() const override { return levelLoaded; }

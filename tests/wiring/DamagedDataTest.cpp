@@ -211,6 +211,8 @@ TEST(DamagedData, AFirstStageImageTheFirstSceneDoesNotDrawIsNamedInOneBoxOnceLoa
     TempWorkingFolder folder;
     CopyFromBuild("Resources/shaders/All/All.vert");
     CopyFromBuild("Resources/shaders/All/All.frag");
+    // The game's sounds: without them, the loading would tell them missing in a box of their own.
+    fs::create_directory_symlink(fs::path(DUSKVANE_BUILD_DIR) / "Resources/audio", "Resources/audio");
     TempWorkingFolder::WritePng("Resources/images/G/S/Cursor.png", 2, 2);
     TempWorkingFolder::WritePng("Resources/images/G/S/Crate.png", 2, 2);
     // A JPEG under a PNG name.

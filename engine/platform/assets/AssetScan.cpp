@@ -230,9 +230,16 @@ void ScanShaders(ResourceManager& resources)
                 Log("Unsupported shader file found (Use frag/vert): " + name);
         }
         if (!vertexPath.empty() && !fragmentPath.empty())
+        {
             resources.PendingShaderPairs.push_back(ShaderPairRecord{folder, vertexPath, fragmentPath});
+            resources.IncompleteShaderPairs.erase(folder);
+        }
         else
+        {
             Log("Add in the other half of the shader pair (Use frag/vert): " + lastName);
+            // Kept so that asking for the program can name the file that is missing.
+            resources.IncompleteShaderPairs[folder] = ShaderPairRecord{folder, vertexPath, fragmentPath};
+        }
     }
 }
 

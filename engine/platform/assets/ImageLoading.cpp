@@ -8,8 +8,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 // stb_image is built here, private to this file, so that the pixel buffers it makes come from
@@ -47,9 +49,30 @@ std::uint32_t BigEndian32(const unsigned char* bytes)
            std::uint32_t{bytes[3]};
 }
 
+// Why the path cannot be read as a picture file; empty when it is a file. A folder opens as a
+// stream on Linux and reports a senseless size, and a named pipe would wait for a writer: only
+// a regular file (or a link to one) is opened.
+std::string NotAFileReason(const std::string& path)
+{
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::status(GameFilePath(path), code);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return MissingGameFileReason(path);
+    if (code)
+        return "cannot be opened (" + code.message() + ")";
+    if (status.type() == std::filesystem::file_type::directory)
+        return "is a folder, not a picture file";
+    if (status.type() != std::filesystem::file_type::regular)
+        return "is not a regular file";
+    return {};
+}
+
 // Reads the whole file; empty with the reason in `error` when it cannot be read or is too big.
 std::vector<unsigned char> ReadImageFile(const std::string& path, std::string& error)
 {
+    error = NotAFileReason(path);
+    if (!error.empty())
+        return {};
     std::ifstream file(GameFilePath(path), std::ios::binary | std::ios::ate);
     if (!file)
     {
@@ -172,6 +195,8 @@ bool ReadImageSize(const std::string& path, int& width, int& height)
     height = 0;
     // The size lies in the first chunk: the header alone is read, however large the file.
     unsigned char header[64] = {};
+    if (!NotAFileReason(path).empty())
+        return false;
     std::ifstream file(GameFilePath(path), std::ios::binary);
     if (!file)
         return false;

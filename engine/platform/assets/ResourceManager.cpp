@@ -3,10 +3,13 @@
 #include "engine/os/memory/HeapReserve.h"
 #include "engine/core/Assert.h"
 #include "engine/core/EntityAtWork.h"
+#include "engine/os/files/GameFolder.h"
 
 #include <GL/glew.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 ResourceManager*& ResourceManagerInstance()
 {
@@ -59,11 +62,26 @@ const TextureInfo& ResourceManager::GetTexture(const std::string& name)
         found += entry.first + "\n";
     std::fprintf(stderr, "Failed to get texture: %s\n%s", name.c_str(), found.c_str());
     std::fflush(stderr);
-    std::string detail = "No image named \"" + name + "\" is loaded (the loaded ones are listed on the standard error output).";
+    std::string detail = "No image named \"" + name + "\" is loaded";
+    if (!ImageScanned(name))
+        detail += ", and no picture file " + name + ".png is in a folder of Resources/images";
+    detail += " (the loaded ones are listed on the standard error output).";
     const std::string askedBy = EntityAtWork::AskedBy();
     if (!askedBy.empty())
         detail += "\n" + askedBy + ".";
     Assert("Failed to get texture: " + name, detail);
+}
+
+bool ResourceManager::ImageScanned(const std::string& name) const
+{
+    for (const ImageRecord& record : PendingImages)
+        if (record.name == name)
+            return true;
+    // Loaded records are named by their whole file name.
+    for (const ImageRecord& record : LoadedImages)
+        if (record.name.substr(0, record.name.find('.')) == name)
+            return true;
+    return false;
 }
 
 void ResourceManager::KeepImage(const std::string& name)
@@ -82,8 +100,37 @@ bool ResourceManager::ImageReleased(const std::string& name) const
 ShaderProgram ResourceManager::GetShaderProgram(const std::string& name) const
 {
     auto it = shaderPrograms.find(name);
-    AssertFail(it == shaderPrograms.end(), "Failed to get shader Prog");
+    if (it == shaderPrograms.end())
+        Assert("Failed to get shader Prog", MissingShaderReason(name));
     return it->second;
+}
+
+std::string ResourceManager::MissingShaderReason(const std::string& name) const
+{
+    const std::string folder = "Resources/shaders/" + name;
+    const auto incomplete = IncompleteShaderPairs.find(name);
+    if (incomplete != IncompleteShaderPairs.end())
+    {
+        const ShaderPairRecord& pair = incomplete->second;
+        if (pair.vertexPath.empty() && pair.fragmentPath.empty())
+            return "The shader folder " + folder +
+                   " holds neither a vertex shader (.vert) nor a fragment shader (.frag).";
+        // The file that would complete the pair: the one found, of the other kind.
+        const bool vertexFound = !pair.vertexPath.empty();
+        const std::string& found = vertexFound ? pair.vertexPath : pair.fragmentPath;
+        const std::string missing = found.substr(0, found.rfind('.')) + (vertexFound ? ".frag" : ".vert");
+        return "The shader file " + missing + " does not exist: the folder holds " + FileNameOf(found) + " but no " +
+               (vertexFound ? "fragment shader (.frag)" : "vertex shader (.vert)") + " to go with it.";
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(GameFilePath(folder), error))
+        return "No shader program named \"" + name + "\" is loaded: the shader folder " + folder + " " +
+               MissingGameFileReason(folder) + ".";
+    std::string loaded;
+    for (const auto& entry : shaderPrograms)
+        loaded += (loaded.empty() ? "" : ", ") + entry.first;
+    return "No shader program named \"" + name + "\" is loaded (loaded: " +
+           (loaded.empty() ? std::string("none") : loaded) + ").";
 }
 
 AudioSound*& ResourceManager::GetSound(const std::string& id)

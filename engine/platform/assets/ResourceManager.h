@@ -7,6 +7,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,11 @@ public:
 
     // --- Lookups -----------------------------------------------------------------------------
     // The texture of that key. An empty name gives texture 0 of size 0; any other missing name
-    // is printed to stdout and asserts with the list of stored keys.
+    // is printed to stdout and asserts with the list of stored keys, saying too when no picture
+    // file of that name was found.
     const TextureInfo& GetTexture(const std::string& name);
-    // A copy of the stored program; asserts "Failed to get shader Prog" when missing.
+    // A copy of the stored program; asserts "Failed to get shader Prog" when missing, naming
+    // below it the shader file (or folder) that does not exist when that is why.
     ShaderProgram GetShaderProgram(const std::string& name) const;
     // The stored sound; asserts "Failed to get audio" when missing.
     AudioSound*& GetSound(const std::string& id);
@@ -81,8 +84,8 @@ public:
     // nothing is owed.
     void ContinueStage1();
     // Loads everything stage 1 still owes (its images in scan order, then its fonts) and shows
-    // the box for its skipped images, as the end of LoadStage1 does. Called before a scene swap
-    // and by every later stage; nothing when nothing is owed.
+    // the boxes for its skipped images and missing sounds, as the end of LoadStage1 does.
+    // Called before a scene swap and by every later stage; nothing when nothing is owed.
     void FinishStage1();
     bool Stage1Owed() const { return owed.active; }
     static constexpr std::size_t OwedImagesPerFrame = 16;
@@ -123,6 +126,10 @@ public:
     std::vector<SoundRecord> PendingSounds;
     std::vector<FontRecord> PendingFonts;
     std::vector<SpritesheetRecord> PendingSpritesheets;
+    // Shader folders a scan found without both of their files (until a later scan finds both),
+    // by program name: the record holds the path of the half it found, the other is empty.
+    // Asking for such a program names the file that is missing.
+    std::map<std::string, ShaderPairRecord> IncompleteShaderPairs;
     // Copies of the records loaded so far (images and fonts under their whole file name).
     std::vector<ImageRecord> LoadedImages;
     std::vector<ShaderPairRecord> LoadedShaderPairs;
@@ -135,6 +142,11 @@ public:
     bool ReloadRequested = false;
 
 private:
+    // Whether the scan found an image file of that texture key (loaded or not).
+    bool ImageScanned(const std::string& name) const;
+    // Why no program of that name is stored, for the lookup's assert: the file missing from its
+    // shader folder, the folder missing, or else the programs that are loaded.
+    std::string MissingShaderReason(const std::string& name) const;
     void ReserveLoadedLists();
     void LoadImageRange(std::size_t first, std::size_t end);
     void LoadSoundRange(Coordinator& coordinator, std::size_t first, std::size_t end);
@@ -147,12 +159,19 @@ private:
     // The record's file decoded (by a worker when one was asked to, else here) in a new texture;
     // its storage comes from the reserve when one is given.
     std::uint32_t CreateTexture(const std::string& path, int& width, int& height, HeapReserve* reserve);
+    // An image or spritesheet left out (it shows as nothing): the reason, which names the file,
+    // goes to stderr and into the loading's box.
+    void TellSkippedImage(const std::string& reason);
+    // Notes the sounds the game plays (IGameServices::SoundsPlayed) that no scanned audio file
+    // provides and that were not noted before: each is told once, and stays silent.
+    void NoteMissingSounds(Coordinator& coordinator);
     // One box for the images a loading step skipped (they show as nothing and the game plays
-    // on), naming each file and why; nothing when none was skipped. A stage loaded inside
-    // another (stage 3 loads stage 2, which finishes stage 1) leaves its skipped images to the
-    // outer stage's box: one loading, one box.
-    void ReportSkippedImages();
-    // Marks a stage's loading for as long as it lives (see ReportSkippedImages).
+    // on), naming each file and why, and one for the sounds it found missing (they stay
+    // silent); nothing when none was. A stage loaded inside another (stage 3 loads stage 2,
+    // which finishes stage 1) leaves what it found to the outer stage's boxes: one loading, one
+    // box of each kind.
+    void ReportLeftOutFiles();
+    // Marks a stage's loading for as long as it lives (see ReportLeftOutFiles).
     struct StageLoading
     {
         explicit StageLoading(int& depth) : depth(depth) { ++depth; }
@@ -192,6 +211,9 @@ private:
     AssetDecodeQueue decodeQueue;
     // Why each image skipped since the last report could not be used.
     std::vector<std::string> skippedImages;
+    // The sounds found missing since the last report, and every sound ever found missing.
+    std::vector<std::string> missingSounds;
+    std::set<std::string> toldMissingSounds;
     // Heap memory warmed for stage 1's textures while the window opens.
     std::unique_ptr<HeapReserve> stage1Reserve;
     // What start-up left of stage 1 for after the first frame (InitSoundAndStartStage1).
@@ -218,7 +240,8 @@ private:
     void ReleaseWarmedStage1Reserve();
     void LoadOwedFont(std::size_t index);
     void LoadOwedFonts();
-    // Stage 1 is whole: its lists and reserve are done with and its skipped images shown.
+    // Stage 1 is whole: its lists and reserve are done with and its skipped images and missing
+    // sounds shown.
     void EndStage1();
     std::future<std::shared_ptr<AudioSystem>> openingAudio;
     // PrefetchStage1's listing and requests, on a thread of their own; the stages wait for it

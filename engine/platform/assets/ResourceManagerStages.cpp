@@ -43,6 +43,20 @@ std::size_t TextureBytesOf(const std::string& path)
         return 0;
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 + 128;
 }
+
+// The text of a box that lists files left out: the heading, a line for each file (the first ten;
+// stderr has them all) and what it means for the game.
+std::string LeftOutText(const std::string& heading, const std::vector<std::string>& lines, const std::string& meaning)
+{
+    constexpr std::size_t MostListed = 10;
+    std::string text = heading;
+    for (std::size_t i = 0; i < lines.size() && i < MostListed; ++i)
+        text += "\n" + lines[i];
+    if (lines.size() > MostListed)
+        text += "\n... and " + std::to_string(lines.size() - MostListed) +
+                " more (all are listed on the standard error output)";
+    return text + "\n" + meaning;
+}
 }
 
 // --- Stages -------------------------------------------------------------------------------------
@@ -127,7 +141,7 @@ void ResourceManager::LoadStage1(Coordinator& coordinator)
     // Glyph bitmaps are tightly packed rows of bytes.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     LoadAllFonts();
-    ReportSkippedImages();
+    ReportLeftOutFiles();
 }
 
 // --- Stage 1 around the first frame -------------------------------------------------------------
@@ -240,7 +254,7 @@ void ResourceManager::EndStage1()
     PendingFonts.clear();
     stage1Reserve.reset();
     decodeQueue.SetWorkerLimit(0);
-    ReportSkippedImages();
+    ReportLeftOutFiles();
 }
 
 void ResourceManager::LoadStage2(Coordinator& coordinator)
@@ -251,7 +265,7 @@ void ResourceManager::LoadStage2(Coordinator& coordinator)
     LoadSoundRange(coordinator, Stage1SoundEnd, ListEnd);
     PendingSounds.clear();
     decodeQueue.Finish();
-    ReportSkippedImages();
+    ReportLeftOutFiles();
 }
 
 void ResourceManager::LoadStage3(Coordinator& coordinator)
@@ -264,7 +278,7 @@ void ResourceManager::LoadStage3(Coordinator& coordinator)
     PendingImages.clear();
     LoadAllSpritesheets();
     decodeQueue.Finish();
-    ReportSkippedImages();
+    ReportLeftOutFiles();
 }
 
 void ResourceManager::ReloadAll(Coordinator& coordinator)
@@ -281,7 +295,7 @@ void ResourceManager::ReloadAll(Coordinator& coordinator)
     LoadAllFonts();
     LoadAllSpritesheets();
     decodeQueue.Finish();
-    ReportSkippedImages();
+    ReportLeftOutFiles();
     Log("Done reloading");
 }
 
@@ -311,6 +325,7 @@ void ResourceManager::LoadSoundRange(Coordinator& coordinator, std::size_t first
     RequestSoundDecodes(first, end);
     for (std::size_t i = first; i < end; ++i)
         LoadSound(coordinator, PendingSounds[i]);
+    NoteMissingSounds(coordinator);
 }
 
 void ResourceManager::RequestImageDecodes(std::size_t first, std::size_t end)
@@ -339,32 +354,58 @@ std::uint32_t ResourceManager::CreateTexture(const std::string& path, int& width
     std::optional<DecodedImage> decoded = decodeQueue.TakeImage(path);
     if (!decoded)
         decoded = DecodeTextureImage(path);
+    // The image is skipped (its key stays, empty); the reason names the file.
     if (!decoded->pixels)
-    {
-        // The image is skipped (its key stays, empty); the reason names the file.
-        std::fprintf(stderr, "%s; it is skipped\n", decoded->error.c_str());
-        Log(decoded->error);
-        skippedImages.push_back(decoded->error);
-    }
+        TellSkippedImage(decoded->error);
     if (reserve != nullptr)
         reserve->Ensure(static_cast<std::size_t>(decoded->width) * static_cast<std::size_t>(decoded->height) * 4);
     return CreateTextureFromImage(*decoded, width, height);
 }
 
-void ResourceManager::ReportSkippedImages()
+void ResourceManager::TellSkippedImage(const std::string& reason)
 {
-    if (skippedImages.empty() || stagesLoading > 1)
+    std::fprintf(stderr, "%s; it is skipped\n", reason.c_str());
+    Log(reason);
+    skippedImages.push_back(reason);
+}
+
+void ResourceManager::NoteMissingSounds(Coordinator& coordinator)
+{
+    for (const std::string& id : coordinator.Game().SoundsPlayed())
+    {
+        if (sounds.count(id) != 0 || toldMissingSounds.count(id) != 0)
+            continue;
+        const bool scanned = std::any_of(PendingSounds.begin(), PendingSounds.end(),
+                                         [&](const SoundRecord& record) { return record.id == id; });
+        if (scanned)
+            continue;
+        toldMissingSounds.insert(id);
+        // The scan finds a sound by its file alone, wherever it lies under Resources/audio.
+        const std::string reason = "Sound file " + id + ".wav (or .ogg) is in no folder of Resources/audio";
+        std::fprintf(stderr, "%s; the sound stays silent\n", reason.c_str());
+        Log(reason);
+        missingSounds.push_back(reason);
+    }
+}
+
+void ResourceManager::ReportLeftOutFiles()
+{
+    if (stagesLoading > 1)
         return;
-    constexpr std::size_t MostListed = 10;
-    std::string text = "IMAGES SKIPPED";
-    for (std::size_t i = 0; i < skippedImages.size() && i < MostListed; ++i)
-        text += "\n" + skippedImages[i];
-    if (skippedImages.size() > MostListed)
-        text += "\n... and " + std::to_string(skippedImages.size() - MostListed) +
-                " more (all are listed on the standard error output)";
-    text += "\nThey show as nothing; the game plays on.";
-    skippedImages.clear();
-    ReportToUser("ASSET ERROR", text);
+    // Cleared before the box shows: what it told is not told again.
+    if (!skippedImages.empty())
+    {
+        const std::string text =
+            LeftOutText("IMAGES SKIPPED", skippedImages, "They show as nothing; the game plays on.");
+        skippedImages.clear();
+        ReportToUser("ASSET ERROR", text);
+    }
+    if (!missingSounds.empty())
+    {
+        const std::string text = LeftOutText("SOUNDS MISSING", missingSounds, "They stay silent; the game plays on.");
+        missingSounds.clear();
+        ReportToUser("ASSET ERROR", text);
+    }
 }
 
 void ResourceManager::LoadAllShaderPairs()
@@ -386,7 +427,7 @@ void ResourceManager::LoadAllFonts()
 void ResourceManager::LoadAllSpritesheets()
 {
     for (const SpritesheetRecord& record : PendingSpritesheets)
-        if (spritesheetKeys.count(record.key) == 0)
+        if (spritesheetKeys.count(record.key) == 0 && !FileNameOf(record.path).empty())
             decodeQueue.RequestImage(record.path);
     HeapReserve reserve;
     for (const SpritesheetRecord& record : PendingSpritesheets)

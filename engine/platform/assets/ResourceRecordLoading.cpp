@@ -21,9 +21,12 @@
 
 namespace
 {
-// What FreeType's refusal of a font file means to whoever mends it.
+// What FreeType's refusal of a font file means to whoever mends it. FreeType's own texts for
+// its errors are often not built into the library (FT_Error_String then gives null), so the
+// errors a damaged or cut font gives are worded here.
 std::string FontFault(FT_Error error)
 {
+    const std::string damaged = "is damaged or cut short";
     switch (error)
     {
     case FT_Err_Cannot_Open_Resource:
@@ -32,12 +35,47 @@ std::string FontFault(FT_Error error)
         return "is not a font file";
     case FT_Err_Invalid_File_Format:
     case FT_Err_Invalid_Table:
+    case FT_Err_Invalid_Offset:
+    case FT_Err_Invalid_Stream_Seek:
+    case FT_Err_Invalid_Stream_Skip:
     case FT_Err_Invalid_Stream_Operation:
     case FT_Err_Invalid_Stream_Read:
-        return "is damaged or cut short";
+    case FT_Err_Invalid_Frame_Operation:
+    case FT_Err_Invalid_Frame_Read:
+        return damaged;
+    case FT_Err_Table_Missing:
+        return damaged + ": a table the font needs is missing";
+    case FT_Err_Horiz_Header_Missing:
+        return damaged + ": its horizontal header (hhea) is missing";
+    case FT_Err_Locations_Missing:
+        return damaged + ": its glyph locations (loca) are missing";
+    case FT_Err_Name_Table_Missing:
+        return damaged + ": its name table is missing";
+    case FT_Err_CMap_Table_Missing:
+        return damaged + ": its character map (cmap) is missing";
+    case FT_Err_Hmtx_Table_Missing:
+        return damaged + ": its horizontal metrics (hmtx) are missing";
+    case FT_Err_Post_Table_Missing:
+        return damaged + ": its PostScript table (post) is missing";
+    case FT_Err_Invalid_Horiz_Metrics:
+    case FT_Err_Invalid_Vert_Metrics:
+        return damaged + ": its glyph metrics are invalid";
+    case FT_Err_Invalid_CharMap_Format:
+        return damaged + ": its character map is invalid";
+    case FT_Err_Invalid_Post_Table_Format:
+    case FT_Err_Invalid_Post_Table:
+        return damaged + ": its PostScript table is invalid";
+    case FT_Err_Syntax_Error:
+    case FT_Err_Stack_Underflow:
+        return damaged + ": its outlines cannot be read";
+    case FT_Err_Out_Of_Memory:
+        return "cannot be loaded: memory ran out";
     default:
-        return "cannot be used (FreeType error " + std::to_string(error) + ")";
+        break;
     }
+    const char* words = FT_Error_String(error);
+    const std::string named = words != nullptr ? ": " + std::string(words) : "";
+    return "cannot be used (FreeType error " + std::to_string(error) + named + ")";
 }
 
 // Under a memory limit, the room the graphics driver needs to draw stays free: a file whose
@@ -257,6 +295,13 @@ void ResourceManager::LoadSpritesheet(const SpritesheetRecord& record, HeapReser
     const LoadingPlace place("the spritesheet " + record.path);
     if (spritesheetKeys.count(record.key) != 0)
         return;
+    // A state folder without a sheet picture gives the folder itself as the record's path.
+    if (FileNameOf(record.path).empty())
+    {
+        const std::string folder = record.path.substr(0, record.path.size() - 1);
+        TellSkippedImage("Spritesheet picture of " + folder + " is missing: the folder holds no .png or .bmp file");
+        return;
+    }
     int width = 0;
     int height = 0;
     const std::uint32_t texture = CreateTexture(record.path, width, height, reserve);
