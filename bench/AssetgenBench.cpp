@@ -16,7 +16,8 @@ fs::path Generator() { return fs::read_symlink("/proc/self/exe").parent_path().p
 void GenerateEverything(benchmark::State& state)
 {
     fs::path out = fs::temp_directory_path() / ("duskvane_assetgen_bench_" + std::to_string(getpid()));
-    std::string command = "'" + Generator().string() + "' --out '" + out.string() + "' > /dev/null";
+    const std::string generator = Generator().string();
+    std::string command = "'" + generator + "' --out '" + out.string() + "' > /dev/null";
     for (auto _ : state)
     {
         if (std::system(command.c_str()) != 0)

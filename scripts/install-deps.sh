@@ -5,9 +5,13 @@ packages=(
   g++ cmake ninja-build pkg-config
   libglfw3-dev libx11-dev libglew-dev libfreetype-dev rapidjson-dev libstb-dev libimgui-dev
   libsdl2-dev libsndfile1-dev googletest libgtest-dev libbenchmark-dev
+  # Every program a test starts: the virtual X server (Xvfb, xvfb-run), a window manager for the
+  # tests that run the game as a desktop frames it, a hand for the keys, clicks and sizes
+  # (xdotool, over XTest), another program's window (xmessage), a mount namespace of a test's own
+  # (unshare, util-linux), and clang for the suite's build of a libFuzzer program.
   xvfb xauth mesa-utils libgl1-mesa-dri libxtst6
-  # A window manager for the tests that run the game as a desktop frames it, and a hand to resize.
-  openbox xdotool
+  openbox xdotool x11-utils util-linux
+  clang libclang-rt-14-dev
   fonts-bebas-neue fonts-dejavu-core
   # The live-heap profile of scripts/measure-memory.sh.
   heaptrack

@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 frames="${1:-10000}"
 seed="${2:-}"
 "$root/scripts/build.sh"
-cd "${BUILD_DIR:-$root/build}"
+cd "${BUILD_DIR:-$root/build-test}"
 export LIBGL_ALWAYS_SOFTWARE=1
 export DUSKVANE_MONKEY_FRAMES="$frames"
 if [ -n "$seed" ]; then

@@ -11,4 +11,4 @@ seconds="${3:-3}"
 mkdir -p "$(dirname "$out")"
 out="$(cd "$(dirname "$out")" && pwd)/$(basename "$out")"
 export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1920x1080x24" "${BUILD_DIR:-$root/build}/tools/screenshot/screenshot" "$scene" "$out" "$seconds"
+xvfb-run -a -s "-screen 0 1920x1080x24" "${BUILD_DIR:-$root/build-test}/tools/screenshot/screenshot" "$scene" "$out" "$seconds"

@@ -4,10 +4,10 @@
 # window. With --screen, the level's pause menu ("pause") or its settings page ("settings") is
 # opened before the picture is taken, and the menu is left out.
 #   scripts/screenshots-at-sizes.sh [--screen pause|settings] [--out folder | folder] [WIDTHxHEIGHT ...]
-#   (default: the menu and the level at 1280x720 and 2560x1440, into build/screenshots)
+#   (default: the menu and the level at 1280x720 and 2560x1440, into build-test/screenshots)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-out="${BUILD_DIR:-$root/build}/screenshots"
+out="${BUILD_DIR:-$root/build-test}/screenshots"
 screen=""
 sizes=()
 while [ $# -gt 0 ]; do
@@ -28,7 +28,7 @@ esac
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 export LIBGL_ALWAYS_SOFTWARE=1
-tool="${BUILD_DIR:-$root/build}/tools/screenshot/screenshot"
+tool="${BUILD_DIR:-$root/build-test}/tools/screenshot/screenshot"
 for size in "${sizes[@]}"; do
   width="${size%x*}"
   height="${size#*x}"

@@ -3,12 +3,19 @@
 # through Mesa llvmpipe). Benchmarks are built but not run here. Ends with the five slowest
 # entries and their times, so an entry drifting toward its timeout is seen before it fails, and
 # with every skipped test and its reason (ctest counts a program whose cases skipped as passed).
+# Builds into build-test/ (or $BUILD_DIR); the settings below are stated every time, so nothing
+# another build left in the folder's cache reaches the suite, and extra arguments (cmake's, as
+# -DDUSKVANE_SANITIZE=ON) come after them and win.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build-test}"
+source "$root/scripts/lib/build-folder.sh"
 "$root/scripts/install-deps.sh"
+claim_build_folder "$build" scripts/test.sh
 # Our own code builds without a warning: the suite makes each one an error.
-"$root/scripts/build.sh" -DDUSKVANE_WARNINGS_AS_ERRORS=ON "$@"
-cd "${BUILD_DIR:-$root/build}"
+BUILD_DIR="$build" "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKVANE_WARNINGS_AS_ERRORS=ON \
+  -DDUSKVANE_SANITIZE=OFF -DDUSKVANE_TSAN=OFF -DDUSKVANE_FUZZ=OFF -DDUSKVANE_BENCH=ON "$@"
+cd "$build"
 export LIBGL_ALWAYS_SOFTWARE=1
 output="$(mktemp)"
 # Each test program appends its skipped cases here (tests/support/TestMain.cpp).

@@ -63,8 +63,8 @@ std::string DescribeEntity(Coordinator& coordinator, Entity entity)
         }
     }
     if (characters > MostNameCharacters)
-        text += "\"" + identifier->name.substr(0, cut) + "\xE2\x80\xA6\" (a name of " + std::to_string(characters) +
-                " characters)";
+        text.append("\"").append(identifier->name, 0, cut).append("\xE2\x80\xA6\" (a name of ")
+            .append(std::to_string(characters)).append(" characters)");
     else if (identifier != nullptr && !identifier->name.empty())
         text += "\"" + identifier->name + "\"";
     else

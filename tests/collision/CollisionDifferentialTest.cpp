@@ -278,7 +278,8 @@ struct OddScene
             size.x = -size.x;
         if (Chance(0.03f))
             size = {Uniform(0.05f, 0.6f), Uniform(0.05f, 0.6f)};
-        const Entity e = world.Collider("C" + std::to_string(i), type, Anywhere(), size, velocity, SomeTags(0.4f));
+        const std::string number = std::to_string(i);
+        const Entity e = world.Collider("C" + number, type, Anywhere(), size, velocity, SomeTags(0.4f));
         PhysicsCollision& collision = world.CollisionOf(e);
         if (Chance(0.03f))
             collision.colliderType = 5; // no kind the engine knows

@@ -40,7 +40,8 @@ struct RandomScene
             for (const std::string& tag : TagPool)
                 if (Uniform(0, 1) < 0.4f)
                     tags.push_back(tag);
-            const Entity entity = world.Collider("C" + std::to_string(i), type,
+            const std::string number = std::to_string(i);
+            const Entity entity = world.Collider("C" + number, type,
                                                  {Uniform(-500, 3100), Uniform(-550, 1300)}, size, {}, tags);
             if (type == ColliderLineSegment)
                 world.TransformOf(entity).rotation = Uniform(0.01f, 6.28f);

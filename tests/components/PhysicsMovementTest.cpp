@@ -18,13 +18,7 @@ struct StepCase
 
 Force Linear(Vector2 direction, float magnitude, int kind = 0, bool active = true)
 {
-    Force force;
-    force.kind = kind;
-    force.direction = direction;
-    force.magnitude = magnitude;
-    force.active = active;
-    force.name = "f";
-    return force;
+    return Force{.kind = kind, .active = active, .direction = direction, .magnitude = magnitude, .name = "f"};
 }
 }
 

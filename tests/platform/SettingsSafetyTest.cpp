@@ -327,7 +327,7 @@ TEST_F(SettingsTest, WhatAFileHeldIsNeverDroppedWithoutACopyAndAWord)
         EXPECT_EQ(written["Camera Sensitivity"].GetDouble(), 30.0);
         for (const char* key : ProgressKeys)
         {
-            const std::string name = "\"" + std::string(key) + "\": ";
+            const std::string name = std::string("\"").append(key).append("\": ");
             const bool held = test.text.find(name + "true") != std::string::npos ||
                               test.text.find(name + "\"true\"") != std::string::npos;
             if (held && !written[key].IsTrue())

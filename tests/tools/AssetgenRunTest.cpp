@@ -23,8 +23,8 @@ TEST(AssetgenRun, CommittedCatalogueMatchesTheGenerator)
     std::string fresh = ReadWholeFile(SharedGeneratedAssets() / "CATALOGUE.md");
     ASSERT_FALSE(fresh.empty());
     EXPECT_TRUE(committed == fresh)
-        << "tools/assetgen/CATALOGUE.md is stale: run build/tools/assetgen/assetgen --out <tmp> --catalogue "
-           "tools/assetgen/CATALOGUE.md";
+        << "tools/assetgen/CATALOGUE.md is stale: run " DUSKVANE_BUILD_DIR "/tools/assetgen/assetgen --out <tmp> "
+           "--catalogue tools/assetgen/CATALOGUE.md";
 }
 
 TEST(AssetgenRun, CopiesTheFontsAndWritesEditorIcons)

@@ -207,7 +207,10 @@ void MakeMarkers(Kit& kit)
     kit.out.AddImage(Group, Sub, "Plus_Icon", PlusIcon());
     kit.out.AddImage(Group, Sub, "Icon_Marker", OffscreenMarker());
     for (int i = 0; i < 4; ++i)
-        kit.out.AddImage(Group, Sub, "P" + std::to_string(i + 1) + "_Icon", Badge(f, i));
+    {
+        const std::string number = std::to_string(i + 1);
+        kit.out.AddImage(Group, Sub, "P" + number + "_Icon", Badge(f, i));
+    }
     kit.out.AddImage(Group, Sub, "Selection_Area", SelectionArea());
     kit.out.AddImage(Group, Sub, "Charger_Shield", Shield());
     kit.out.AddImage(Group, Sub, "Door_Button", DoorButton(f, false));

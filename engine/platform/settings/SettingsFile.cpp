@@ -96,7 +96,7 @@ std::string ChangeLines(const std::vector<const SettingsChange*>& changes)
 {
     std::string lines;
     for (std::size_t i = 0; i < changes.size() && i < MostProblemsNamed; ++i)
-        lines += "\n" + ChangeLine(*changes[i]);
+        lines.append("\n").append(ChangeLine(*changes[i]));
     if (changes.size() > MostProblemsNamed)
         lines += "\nAnd " + std::to_string(changes.size() - MostProblemsNamed) + " more.";
     return lines;

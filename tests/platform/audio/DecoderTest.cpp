@@ -73,7 +73,8 @@ TEST_F(DecoderTest, OtherRatesAndChannelCountsReachTheOutputFormat)
     {
         SCOPED_TRACE(c.rate);
         std::vector<float> samples(c.frames * static_cast<std::size_t>(c.channels), 0.25f);
-        const std::string path = folder.Write("r" + std::to_string(c.rate) + ".wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+        const std::string rate = std::to_string(c.rate);
+        const std::string path = folder.Write("r" + rate + ".wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT,
                                               c.channels, c.rate, samples);
         const std::vector<float> stereo = Decode(path);
         ASSERT_EQ(stereo.size(), c.expectedFrames * 2);

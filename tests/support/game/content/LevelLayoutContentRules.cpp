@@ -105,7 +105,9 @@ struct Box
     }
     std::string Text() const
     {
-        return "(" + Number(minX) + ", " + Number(minY) + ") to (" + Number(maxX) + ", " + Number(maxY) + ")";
+        std::string text = "(";
+        text.append(Number(minX)).append(", ").append(Number(minY)).append(") to (").append(Number(maxX));
+        return text.append(", ").append(Number(maxY)).append(")");
     }
 };
 
