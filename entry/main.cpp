@@ -3,6 +3,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/SanitizerSuppressions.h"
 #include "engine/platform/settings/SettingsFile.h"
+#include "engine/platform/window/GlfwPlatform.h"
 #include "engine/platform/window/Window.h"
 #include "engine/os/seam/CloseSignals.h"
 #include "engine/os/files/GameFolder.h"
@@ -49,6 +50,9 @@ void RunFrameLoop(Coordinator& coordinator)
 
 int main()
 {
+    // The game runs on GLFW: everything from here on that asks the operating system (an assert's
+    // box among them) asks it through the GLFW platform.
+    InstallGlfwPlatform();
     DeclineSessionBusAutoLaunch();
     // The game's data lies beside the program, wherever it was started from.
     UseProgramFolderAsGameFolder();
