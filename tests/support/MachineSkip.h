@@ -55,16 +55,22 @@ constexpr bool SanitizerBuild()
 #endif
 }
 
-// Skips the running test for the machine reason, followed by what the test found. The reason is
-// probed first: where the machine does not have it, the test fails instead, naming the reason
-// and what the probe saw. GoogleTest's skip and failure return from the test body, so this has to
-// be a macro; the switch keeps an `else` after it from binding to the macro's own `if`.
-#define SKIP_FOR_MACHINE(reason, found)                                                                     \
-    switch (0)                                                                                              \
-    case 0:                                                                                                 \
-    default:                                                                                                \
-        if (std::string machineSeen; !MachineHasReason(reason, machineSeen))                               \
-            GTEST_FAIL() << "the reason given for the skip, " << MachineReasonText(reason)                 \
-                         << ", does not hold on this machine (" << machineSeen << "); the test found: " << (found); \
-        else                                                                                                \
-            GTEST_SKIP() << MachineReasonText(reason) << ": " << (found)
+// What SKIP_FOR_MACHINE returns from the test with: a skip for the reason where the machine has
+// it, "reason: what the test found"; else a fatal failure that names the reason and what the
+// probe saw.
+inline ::testing::internal::AssertHelper MachineSkipReport(MachineReason reason, const std::string& found,
+                                                           const char* file, int line)
+{
+    std::string seen;
+    if (MachineHasReason(reason, seen))
+        return ::testing::internal::AssertHelper(::testing::TestPartResult::kSkip, file, line,
+                                                 (std::string(MachineReasonText(reason)) + ": " + found).c_str());
+    const std::string words = std::string("the reason given for the skip, ") + MachineReasonText(reason) +
+                              ", does not hold on this machine (" + seen + "); the test found: " + found;
+    return ::testing::internal::AssertHelper(::testing::TestPartResult::kFatalFailure, file, line, words.c_str());
+}
+
+// Skips the running test for the machine reason, followed by what the test found; where the
+// machine does not have the reason, the test fails instead. GoogleTest's skip returns from the
+// test body, so this has to be a macro.
+#define SKIP_FOR_MACHINE(reason, found) return MachineSkipReport((reason), (found), __FILE__, __LINE__) = ::testing::Message()

@@ -133,9 +133,9 @@ TEST(Skips, ASkipForAReasonTheMachineDoesNotHaveFails)
         else
         {
             EXPECT_TRUE(outcome.failed);
-            EXPECT_THAT(outcome.message, testing::HasSubstr("the reason given for the skip, " + text +
-                                                            ", does not hold on this machine (" + seen +
-                                                            "); the test found: level missing"));
+            EXPECT_THAT(outcome.message, testing::StartsWith("the reason given for the skip, " + text +
+                                                             ", does not hold on this machine (" + seen +
+                                                             "); the test found: level missing"));
         }
     }
     // The compiler's own word on the build, which the probe does not read: a build without a
