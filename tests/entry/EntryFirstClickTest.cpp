@@ -197,7 +197,8 @@ TEST(EntryFirstClick, TheClickArrivingInOnePollWithTheFocusItBringsIsAPressOfTha
     bool arrivedTogether = false;
     platform.beforeNextPoll = [&] {
         screen.Input().Button(1, true);
-        arrivedTogether = WaitFor([&] { return FocusedWindow(display) == window && PressWaitingForTheGame(); }, Patience);
+        arrivedTogether =
+            WaitFor([&] { return FocusedWindow(display) == window && PressWaitingForTheGame(); }, Patience);
     };
     coordinator.Update();
     ASSERT_TRUE(arrivedTogether) << "the focus on " << FocusedWindow(display) << ", the game is " << window;

@@ -121,7 +121,8 @@ bool LargePagesFileSaysNone(const fs::path& file, std::string& seen)
     seen = file.string() + " reads \"" + line + "\"";
     const std::size_t open = line.find('[');
     const std::size_t close = line.find(']', open);
-    return open != std::string::npos && close != std::string::npos && line.substr(open + 1, close - open - 1) == "never";
+    return open != std::string::npos && close != std::string::npos &&
+           line.substr(open + 1, close - open - 1) == "never";
 }
 
 bool HomeHoldsFolderSettings(const fs::path& home, std::string& seen)

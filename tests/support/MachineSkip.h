@@ -73,4 +73,5 @@ inline ::testing::internal::AssertHelper MachineSkipReport(MachineReason reason,
 // Skips the running test for the machine reason, followed by what the test found; where the
 // machine does not have the reason, the test fails instead. GoogleTest's skip returns from the
 // test body, so this has to be a macro.
-#define SKIP_FOR_MACHINE(reason, found) return MachineSkipReport((reason), (found), __FILE__, __LINE__) = ::testing::Message()
+#define SKIP_FOR_MACHINE(reason, found) \
+    return MachineSkipReport((reason), (found), __FILE__, __LINE__) = ::testing::Message()

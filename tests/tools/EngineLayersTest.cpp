@@ -273,8 +273,8 @@ struct EngineObject
 std::string Demangled(const std::string& symbol)
 {
     int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status),
-                                                          &std::free);
+    char* const demangled = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
+    const std::unique_ptr<char, decltype(&std::free)> name(demangled, &std::free);
     return status == 0 && name != nullptr ? std::string(name.get()) : symbol;
 }
 
@@ -542,12 +542,16 @@ TEST(EngineLayers, FindsSymbolsNeededFromAFolderNotAllowed)
         std::vector<EngineObject> objects;
         std::vector<std::string> faults;
     } cases[] = {
-        {"defined in the seam below", {assertObject, {"engine/os/seam/Platform.cpp", {"_Z15CurrentPlatformv"}, {}}}, {}},
+        {"defined in the seam below",
+         {assertObject, {"engine/os/seam/Platform.cpp", {"_Z15CurrentPlatformv"}, {}}},
+         {}},
         {"defined above, in the window",
          {assertObject, {"engine/platform/window/CurrentPlatform.cpp", {"_Z15CurrentPlatformv"}, {}}},
          {"engine/core/Assert.cpp needs CurrentPlatform(), defined in engine/platform/window/CurrentPlatform.cpp "
           "(engine/core/ may not include engine/platform/window/)"}},
-        {"a folder not checked needs core", {assertObject, {"engine/platform/window/Window.cpp", {}, {"_Z10AssertFailbRKSs"}}}, {}},
+        {"a folder not checked needs core",
+         {assertObject, {"engine/platform/window/Window.cpp", {}, {"_Z10AssertFailbRKSs"}}},
+         {}},
         {"defined by nobody in the engine (a library)", {assertObject}, {}},
     };
     for (const auto& c : cases)
@@ -566,8 +570,9 @@ TEST(EngineLayers, CoreAndTheOsFoldersNeedNothingDefinedAboveThem)
     const std::vector<EngineObject> objects = ReadEngineObjects(DUSKVANE_ENGINE_OBJECTS, error);
     ASSERT_EQ(error, "");
     ASSERT_GT(objects.size(), 100u) << "the engine's objects were read";
-    const auto core = std::find_if(objects.begin(), objects.end(),
-                                   [](const EngineObject& object) { return object.source == "engine/core/Assert.cpp"; });
+    const auto core = std::find_if(objects.begin(), objects.end(), [](const EngineObject& object) {
+        return object.source == "engine/core/Assert.cpp";
+    });
     ASSERT_NE(core, objects.end());
     ASSERT_FALSE(core->needs.empty()) << "nm read the symbols of engine/core/Assert.cpp";
 

@@ -155,12 +155,14 @@ TEST(Skips, EachProbeReadsWhatTheMachineSays)
         bool holds;
         std::string seen;
     } cases[] = {
-        {"address and undefined", [](std::string& seen) { return SanitizerFlagsOwnTheHeap("-fsanitize=undefined,address", seen); },
-         true, "the build's flags hold -fsanitize=undefined,address"},
+        {"address and undefined",
+         [](std::string& seen) { return SanitizerFlagsOwnTheHeap("-fsanitize=undefined,address", seen); }, true,
+         "the build's flags hold -fsanitize=undefined,address"},
         {"thread", [](std::string& seen) { return SanitizerFlagsOwnTheHeap("-O2 -fsanitize=thread", seen); }, true,
          "the build's flags hold -fsanitize=thread"},
-        {"undefined behaviour alone", [](std::string& seen) { return SanitizerFlagsOwnTheHeap("-fsanitize=undefined", seen); },
-         false, "the build's flags name no sanitizer of the heap (-fsanitize=undefined)"},
+        {"undefined behaviour alone",
+         [](std::string& seen) { return SanitizerFlagsOwnTheHeap("-fsanitize=undefined", seen); }, false,
+         "the build's flags name no sanitizer of the heap (-fsanitize=undefined)"},
         {"no flags", [](std::string& seen) { return SanitizerFlagsOwnTheHeap("", seen); }, false,
          "the build's flags name no sanitizer of the heap"},
         {"large pages on advice",
@@ -187,7 +189,8 @@ TEST(Skips, EachProbeReadsWhatTheMachineSays)
          false, (folder / ".config" / "user-dirs.dirs").string() + " sets no folder"},
         {"a user-dirs.dirs that sets a folder",
          [&](std::string& seen) {
-             std::ofstream(folder / ".config" / "user-dirs.dirs") << "# written by hand\nXDG_MUSIC_DIR=\"$HOME/Music\"\n";
+             std::ofstream(folder / ".config" / "user-dirs.dirs")
+                 << "# written by hand\nXDG_MUSIC_DIR=\"$HOME/Music\"\n";
              return HomeHoldsFolderSettings(folder, seen);
          },
          true, (folder / ".config" / "user-dirs.dirs").string() + " sets XDG_MUSIC_DIR"},
