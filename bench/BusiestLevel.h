@@ -10,6 +10,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/sIdentifierSystem.h"
 #include "engine/platform/assets/ResourceManager.h"
+#include "engine/platform/window/GlfwPlatform.h"
 #include "engine/startup/GameStartUp.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/PublishedInstances.h"
@@ -44,6 +45,8 @@ public:
         std::ofstream(settings) << R"({ "wWidth": 1920, "wHeight": 1080, "StartingLevel": ")" << startingScene
                                 << R"(", "PrefabJSON": "Resources/Prefab.json", "PeformanceOutput": false,
                                       "EnableFullScreen": false, "Mute": true })";
+        // On the GLFW platform, as the entry installs it.
+        InstallGlfwPlatform();
         coordinator->UseGame(std::make_unique<GameServices>());
         RegisterEngine(*coordinator);
         // A game that cannot start (its settings folder held by another game) measures nothing.

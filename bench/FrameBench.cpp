@@ -16,6 +16,7 @@
 #include "engine/components/Transform.h"
 #include "engine/core/Coordinator.h"
 #include "engine/core/FrameClock.h"
+#include "engine/platform/window/GlfwPlatform.h"
 #include "engine/platform/window/Window.h"
 #include "engine/platform/audio/AudioOutputMode.h"
 #include "engine/os/window/WindowState.h"
@@ -168,6 +169,8 @@ public:
         std::ofstream(settings) << R"({ "wWidth": 1920, "wHeight": 1080, "StartingLevel": "Resources/LogoScene.json",
                                       "PrefabJSON": "Resources/Prefab.json", "PeformanceOutput": false,
                                       "EnableFullScreen": false, "Mute": true })";
+        // On the GLFW platform, as the entry installs it.
+        InstallGlfwPlatform();
         coordinator->UseGame(std::make_unique<GameServices>());
         RegisterEngine(*coordinator);
         if (!StartGame(*coordinator, {settings, false}))

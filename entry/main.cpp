@@ -3,6 +3,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/SanitizerSuppressions.h"
 #include "engine/platform/settings/SettingsFile.h"
+#include "engine/platform/window/GlfwPlatform.h"
 #include "engine/platform/window/Window.h"
 #include "engine/os/seam/CloseSignals.h"
 #include "engine/os/files/GameFolder.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv)
     // Started by the game itself to draw one box, where the box program cannot be started.
     if (argc > 0 && StartedAsMessageBoxProgram(argv[0]))
         return RunMessageBoxProgram(argc, argv);
+    // The game runs on GLFW: everything from here on that asks the operating system (an assert's
+    // box among them) asks it through the GLFW platform.
+    InstallGlfwPlatform();
     // Both change the environment, so they come before any thread starts.
     DeclineSessionBusAutoLaunch();
     FitDriverThreadsToAddressSpace();

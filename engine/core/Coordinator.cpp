@@ -108,6 +108,25 @@ bool Coordinator::GetBehaviour(Entity entity, std::shared_ptr<IBehaviour>& out)
     return BehaviourSystem->GetBehaviour(entity, out);
 }
 
+void Coordinator::MeasureScreen()
+{
+    int width = 0;
+    int height = 0;
+    const bool measured = CurrentPlatform().FramebufferSize(width, height) && width > 0 && height > 0;
+    if (!measured)
+    {
+        width = Screen.measured ? Screen.framebufferWidth : WindowWidth;
+        height = Screen.measured ? Screen.framebufferHeight : WindowHeight;
+    }
+    // A level shows more of its world on a wider screen; every other scene is a 16:9 picture.
+    const bool fills = Game().LevelLoaded();
+    Screen = fills ? FillFramebuffer(width, height) : FitReferencePicture(width, height);
+    Screen.measured = measured || Screen.measured;
+    WindowWidth = Screen.framebufferWidth;
+    WindowHeight = Screen.framebufferHeight;
+    AspectRatio = Screen.Aspect();
+}
+
 std::uint64_t Coordinator::PressDrops() const
 {
     return CurrentPlatform().PressDrops();

@@ -99,25 +99,6 @@ void Coordinator::StartUp()
     KeyStatesDrops = PressDrops();
 }
 
-void Coordinator::MeasureScreen()
-{
-    int width = 0;
-    int height = 0;
-    const bool measured = CurrentPlatform().FramebufferSize(width, height) && width > 0 && height > 0;
-    if (!measured)
-    {
-        width = Screen.measured ? Screen.framebufferWidth : WindowWidth;
-        height = Screen.measured ? Screen.framebufferHeight : WindowHeight;
-    }
-    // A level shows more of its world on a wider screen; every other scene is a 16:9 picture.
-    const bool fills = Game().LevelLoaded();
-    Screen = fills ? FillFramebuffer(width, height) : FitReferencePicture(width, height);
-    Screen.measured = measured || Screen.measured;
-    WindowWidth = Screen.framebufferWidth;
-    WindowHeight = Screen.framebufferHeight;
-    AspectRatio = Screen.Aspect();
-}
-
 void Coordinator::Update()
 {
     // The window's events first, and the focus as they leave it: the click that brings the window

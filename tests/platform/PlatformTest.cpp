@@ -132,3 +132,37 @@ TEST(Platform, GlfwPlatformWithoutAWindowSeesNothing)
     platform.HideSystemCursor();
     platform.HideConsoleWindow();
 }
+
+// The seam knows no platform of its own: until a program installs one, a stand-in with no window
+// answers, whose box is its lines on stderr; the program's own comes back at every reset.
+TEST(Platform, BeforeAProgramInstallsItsPlatformAStandInWithoutAWindowAnswers)
+{
+    InstallPlatform(nullptr);
+    Platform& standIn = CurrentPlatform();
+    EXPECT_EQ(dynamic_cast<GlfwPlatform*>(&standIn), nullptr);
+    standIn.PollEvents();
+    ClientPoint point;
+    int width = 0;
+    int height = 0;
+    EXPECT_FALSE(standIn.IsKeyDown(1) || standIn.KeyPressLatched(1) || standIn.IsWindowFocused());
+    EXPECT_FALSE(standIn.CursorPosition(point) || standIn.FramebufferSize(width, height));
+    const double before = standIn.Now();
+    EXPECT_LE(before, standIn.Now());
+    const std::uint64_t drops = standIn.PressDrops();
+    testing::internal::CaptureStderr();
+    standIn.ShowMessageBox("ASSERT ERROR", "DOUBLE REGISTRATION");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ASSERT ERROR: DOUBLE REGISTRATION\n");
+    EXPECT_EQ(standIn.PressDrops(), drops + 1);
+
+    // A platform set over it goes at a reset, back to the program's own.
+    ScriptedPlatform::Install();
+    ResetPlatform();
+    EXPECT_EQ(dynamic_cast<GlfwPlatform*>(&CurrentPlatform()), nullptr);
+
+    InstallGlfwPlatform();
+    Platform* installed = &CurrentPlatform();
+    EXPECT_NE(dynamic_cast<GlfwPlatform*>(installed), nullptr);
+    ScriptedPlatform::Install();
+    ResetPlatform();
+    EXPECT_NE(dynamic_cast<GlfwPlatform*>(&CurrentPlatform()), nullptr);
+}

@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -19,12 +20,20 @@
 
 namespace
 {
-// The progress a file can hold.
-const char* const ProgressKeys[] = {
-    "Unlocked Farmhouse",     "Unlocked Warehouse",      "Unlocked TownHall",      "First Cutscene Cleared",
-    "Second Cutscene Cleared", "Third Cutscene Cleared", "Fourth Cutscene Cleared", "Tutorial 1 Cleared",
-    "Tutorial 2 Cleared",
-};
+// The progress a file can hold: the keys of the game's own table, so that a flag added there is
+// checked here too.
+const std::vector<const char*> ProgressKeys = [] {
+    std::vector<const char*> keys;
+    for (const ProgressFlag& flag : ProgressFlags())
+        keys.push_back(flag.key);
+    return keys;
+}();
+
+// Whether a player could read the words: some letter among them, not only blanks or marks.
+bool HasLetters(const std::string& words)
+{
+    return std::any_of(words.begin(), words.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
+}
 
 // PlayedText with every value that is not text written as text ("true", "1280").
 std::string EveryValueQuoted()
@@ -577,7 +586,7 @@ TEST_F(SettingsTest, AQuitThatCannotSaveSaysWhatProgressIsLost)
 // the box names it in a player's words, never by a settings key.
 TEST_F(SettingsTest, TheQuitBoxNamesEveryProgressFlagInAPlayersWords)
 {
-    ASSERT_EQ(ProgressFlags().size(), std::size(ProgressKeys)) << "a progress flag the file keeps is missing here";
+    ASSERT_FALSE(ProgressKeys.empty()) << "the game's table of progress flags";
     for (const ProgressFlag& flag : ProgressFlags())
         for (const bool gained : {true, false})
         {
@@ -595,6 +604,7 @@ TEST_F(SettingsTest, TheQuitBoxNamesEveryProgressFlagInAPlayersWords)
             ASSERT_EQ(boxes.size(), 1u);
             const std::string& box = boxes[0];
             const std::string words = gained ? flag.gained : ProgressResetWords;
+            EXPECT_TRUE(HasLetters(words)) << "\"" << words << "\"";
             EXPECT_THAT(box, testing::HasSubstr("The game ends without it: " + words + " is not saved"));
             for (const ProgressFlag& each : ProgressFlags())
                 EXPECT_THAT(box, testing::Not(testing::HasSubstr(each.key)));

@@ -1,6 +1,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/SanitizerSuppressions.h"
 #include "engine/platform/audio/AudioOutputMode.h"
+#include "engine/platform/window/GlfwPlatform.h"
 
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's macros (None, Bool, Status) would break its headers.
@@ -66,6 +67,8 @@ private:
 // Audio never reaches a sound card unless a test asks for one: the mixer is stepped by hand.
 int main(int argc, char** argv)
 {
+    // Tests run on the game's own platform unless they install another.
+    InstallGlfwPlatform();
     SetAssertReporter([](const std::string&, const std::string&) {});
     DefaultAudioOutputMode() = AudioOutputMode::Manual;
     // An X server resets when its last client leaves, and a window opened during the reset

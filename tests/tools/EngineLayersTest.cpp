@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -256,6 +260,124 @@ void ReadEngine(const fs::path& root, std::vector<std::string>& files, std::vect
     }
 }
 
+// One object file of the engine: the source it was made from ("engine/core/Assert.cpp"), the
+// symbols it defines for the others (weak ones, which every object using an inline function
+// holds, are not counted) and those it needs from elsewhere.
+struct EngineObject
+{
+    std::string source;
+    std::set<std::string> defines;
+    std::set<std::string> needs;
+};
+
+std::string Demangled(const std::string& symbol)
+{
+    int status = 0;
+    char* const demangled = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
+    const std::unique_ptr<char, decltype(&std::free)> name(demangled, &std::free);
+    return status == 0 && name != nullptr ? std::string(name.get()) : symbol;
+}
+
+// Every fault of the objects of the folders given against the rules, at link time: a symbol one
+// of them needs that only an object of a folder it may not include defines.
+std::vector<std::string> CheckLinks(const IncludeRules& rules, const std::vector<EngineObject>& objects,
+                                    const std::vector<std::string>& checked)
+{
+    std::map<std::string, std::vector<const EngineObject*>> definers;
+    for (const EngineObject& object : objects)
+        for (const std::string& symbol : object.defines)
+            definers[symbol].push_back(&object);
+    std::vector<std::string> faults;
+    for (const EngineObject& object : objects)
+    {
+        const std::string from = FolderOf(object.source, rules);
+        if (std::none_of(checked.begin(), checked.end(),
+                         [&](const std::string& folder) { return from.rfind(folder, 0) == 0; }))
+            continue;
+        for (const std::string& symbol : object.needs)
+        {
+            const auto found = definers.find(symbol);
+            if (found == definers.end())
+                continue;
+            for (const EngineObject* definer : found->second)
+            {
+                const std::string to = FolderOf(definer->source, rules);
+                if (to != from && rules.at(from).count(to) == 0)
+                    faults.push_back(object.source + " needs " + Demangled(symbol) + ", defined in " + definer->source +
+                                     " (" + from + " may not include " + to + ")");
+            }
+        }
+    }
+    return faults;
+}
+
+// The engine's objects named one a line in the file (the build writes it), read through one nm.
+std::vector<EngineObject> ReadEngineObjects(const fs::path& list, std::string& error)
+{
+    std::ifstream in(list);
+    if (!in)
+    {
+        error = "cannot read " + list.string();
+        return {};
+    }
+    const std::string marker = "duskvane_engine.dir/";
+    std::vector<EngineObject> objects;
+    std::map<std::string, std::size_t> byPath;
+    std::string command = "nm -P -A";
+    for (std::string path; std::getline(in, path);)
+    {
+        if (path.empty())
+            continue;
+        const std::size_t at = path.find(marker);
+        if (at == std::string::npos || path.size() < 2 || path.compare(path.size() - 2, 2, ".o") != 0 ||
+            path.find('\'') != std::string::npos)
+        {
+            error = "not an object of the engine: " + path;
+            return {};
+        }
+        EngineObject object;
+        const std::string inside = path.substr(at + marker.size(), path.size() - at - marker.size() - 2);
+        object.source = fs::path(inside).lexically_normal().generic_string();
+        byPath[path] = objects.size();
+        objects.push_back(std::move(object));
+        command += " '" + path + "'";
+    }
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+    {
+        error = "cannot run nm";
+        return {};
+    }
+    std::string output;
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+    if (pclose(pipe) != 0)
+    {
+        error = "nm: " + output.substr(0, 2000);
+        return {};
+    }
+    // "object: symbol type value size", one symbol a line.
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::size_t colon = line.find(": ");
+        const auto object = colon == std::string::npos ? byPath.end() : byPath.find(line.substr(0, colon));
+        if (object == byPath.end())
+            continue;
+        std::istringstream words(line.substr(colon + 2));
+        std::string symbol;
+        std::string type;
+        if (!(words >> symbol >> type) || type.size() != 1)
+            continue;
+        if (type == "U")
+            objects[object->second].needs.insert(symbol);
+        else if (std::string("TDBRGS").find(type[0]) != std::string::npos)
+            objects[object->second].defines.insert(symbol);
+    }
+    return objects;
+}
+
 std::string Lines(const std::vector<std::string>& faults)
 {
     std::string list;
@@ -405,4 +527,55 @@ TEST(EngineLayers, EveryEngineIncludeIsOneTheMapAllows)
 
     const std::vector<std::string> faults = CheckIncludes(rules, files, includes);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults against the map's list of includes:" << Lines(faults);
+}
+
+TEST(EngineLayers, FindsSymbolsNeededFromAFolderNotAllowed)
+{
+    const IncludeRules rules = {{"engine/os/seam/", {}},
+                                {"engine/core/", {"engine/os/seam/"}},
+                                {"engine/platform/window/", {"engine/core/", "engine/os/seam/"}}};
+    // _Z15CurrentPlatformv is CurrentPlatform().
+    const EngineObject assertObject{"engine/core/Assert.cpp", {"_Z10AssertFailbRKSs"}, {"_Z15CurrentPlatformv"}};
+    const struct
+    {
+        std::string name;
+        std::vector<EngineObject> objects;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"defined in the seam below",
+         {assertObject, {"engine/os/seam/Platform.cpp", {"_Z15CurrentPlatformv"}, {}}},
+         {}},
+        {"defined above, in the window",
+         {assertObject, {"engine/platform/window/CurrentPlatform.cpp", {"_Z15CurrentPlatformv"}, {}}},
+         {"engine/core/Assert.cpp needs CurrentPlatform(), defined in engine/platform/window/CurrentPlatform.cpp "
+          "(engine/core/ may not include engine/platform/window/)"}},
+        {"a folder not checked needs core",
+         {assertObject, {"engine/platform/window/Window.cpp", {}, {"_Z10AssertFailbRKSs"}}},
+         {}},
+        {"defined by nobody in the engine (a library)", {assertObject}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckLinks(rules, c.objects, {"engine/core/", "engine/os/"}), c.faults) << c.name;
+}
+
+// The bottom of the engine stands on what the map lets it include at link time too: one static
+// library holds every folder, so a symbol defined above would link today and leave core unable to
+// be built or tested without the folders above it.
+TEST(EngineLayers, CoreAndTheOsFoldersNeedNothingDefinedAboveThem)
+{
+    const fs::path root = DUSKVANE_SOURCE_DIR;
+    std::string error;
+    const IncludeRules rules = ReadIncludeRules(ReadFile(root / "docs/ARCHITECTURE.md"), error);
+    ASSERT_EQ(error, "") << "docs/ARCHITECTURE.md";
+    const std::vector<EngineObject> objects = ReadEngineObjects(DUSKVANE_ENGINE_OBJECTS, error);
+    ASSERT_EQ(error, "");
+    ASSERT_GT(objects.size(), 100u) << "the engine's objects were read";
+    const auto core = std::find_if(objects.begin(), objects.end(), [](const EngineObject& object) {
+        return object.source == "engine/core/Assert.cpp";
+    });
+    ASSERT_NE(core, objects.end());
+    ASSERT_FALSE(core->needs.empty()) << "nm read the symbols of engine/core/Assert.cpp";
+
+    const std::vector<std::string> faults = CheckLinks(rules, objects, {"engine/core/", "engine/os/"});
+    EXPECT_TRUE(faults.empty()) << faults.size() << " symbols needed from above:" << Lines(faults);
 }

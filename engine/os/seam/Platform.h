@@ -64,9 +64,20 @@ private:
     std::uint64_t pressDrops = 0;
 };
 
-// The platform the engine runs on: GlfwPlatform unless another one was set.
+// Makes the platform a program runs on.
+using PlatformMaker = std::unique_ptr<Platform> (*)();
+
+// The platform the engine runs on: the one set last, else the program's own (InstallPlatform).
+// Before a program has installed its own, a stand-in without a window answers: the clock runs,
+// nothing is down, pressed or in front, nothing can be measured, and a box is its lines on
+// stderr ("caption: message").
 Platform& CurrentPlatform();
-// Replaces the current platform; a null platform restores the default.
+// Replaces the current platform; a null platform restores the program's own.
 void SetPlatform(std::unique_ptr<Platform> platform);
-// Restores the default GlfwPlatform.
+// Restores the program's own platform, made anew.
 void ResetPlatform();
+// Hands the seam the platform the program runs on and makes it the current one; a reset makes
+// it again. Programs install theirs first thing (the game its GLFW platform, see
+// InstallGlfwPlatform), as this folder knows no platform of its own. A null maker leaves the
+// stand-in.
+void InstallPlatform(PlatformMaker maker);

@@ -9,9 +9,15 @@
 
 #include <GLFW/glfw3.h>
 #include <cmath>
+#include <memory>
 
 static_assert(GlfwPlatform::KeyCount == GLFW_KEY_LAST + 1);
 static_assert(GlfwPlatform::MouseButtonCount == GLFW_MOUSE_BUTTON_LAST + 1);
+
+void InstallGlfwPlatform()
+{
+    InstallPlatform([]() -> std::unique_ptr<Platform> { return std::make_unique<GlfwPlatform>(); });
+}
 
 double GlfwPlatform::Now()
 {

@@ -50,3 +50,7 @@ private:
     Snapshot<KeyCount> keys;
     Snapshot<MouseButtonCount> mouseButtons;
 };
+
+// Hands the seam the GLFW platform as the program's own (InstallPlatform): the game's entry does
+// it first thing, as do the programs that run the game in a window of their own.
+void InstallGlfwPlatform();
