@@ -2,13 +2,14 @@
 # Installs the Debian 12 packages the build, the game and the tests need; only what is missing.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ binutils cmake ninja-build pkg-config
   libglfw3-dev libx11-dev libglew-dev libfreetype-dev rapidjson-dev libstb-dev libimgui-dev
   libsdl2-dev libsndfile1-dev googletest libgtest-dev libbenchmark-dev
   # Every program a test starts: the virtual X server (Xvfb, xvfb-run), a window manager for the
   # tests that run the game as a desktop frames it, a hand for the keys, clicks and sizes
   # (xdotool, over XTest), another program's window (xmessage), a mount namespace of a test's own
-  # (unshare, util-linux), and clang for the suite's build of a libFuzzer program.
+  # (unshare, util-linux), clang for the suite's build of a libFuzzer program, and nm (binutils)
+  # for the layer test's look at the objects' symbols.
   xvfb xauth mesa-utils libgl1-mesa-dri libxtst6
   openbox xdotool x11-utils util-linux
   clang libclang-rt-14-dev
