@@ -2,25 +2,21 @@
 #include "support/GameOnScreen.h"
 #include "support/GamePatience.h"
 #include "support/MachineSkip.h"
-#include "support/SavedVariable.h"
 #include "support/VirtualScreen.h"
 
 #include <gtest/gtest.h>
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
 #include "support/MessageBoxProbe.h"
+#include "support/OwnScreenTest.h"
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 // The real game's box belongs to the game's window: under a window manager a click on the game
 // while the box is open leaves the box in front of it and its keys with the box, full screen and
 // windowed alike.
-
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -59,61 +55,38 @@ bool WindowManagerCaughtUp(Display* display)
 }
 }
 
-TEST(EntryBoxInFront, AClickOnTheGameLeavesItsBoxInFrontAndReturnClosesItFullScreenAndWindowed)
+using EntryBoxInFront = OwnScreenTest;
+
+TEST_F(EntryBoxInFront, AClickOnTheGameLeavesItsBoxInFrontAndReturnClosesItFullScreenAndWindowed)
 {
-    VirtualScreen screen(SmallScreenWidth, SmallScreenHeight);
-    ASSERT_TRUE(screen.Ready() && screen.StartWindowManager()) << screen.Problem();
+    ASSERT_TRUE(screen.StartWindowManager()) << screen.Problem();
     std::string problem;
     if (!OwnMountNamespace(problem))
         SKIP_FOR_MACHINE(MachineReason::NoMountNamespace, problem);
     ASSERT_TRUE(MakeMountsPrivate(problem)) << problem;
-    const SavedVariable displayName("DISPLAY", screen.Name());
-    DisplayConnection connection;
-    Display* display = connection.display;
-    ASSERT_NE(display, nullptr);
 
     for (const bool fullScreen : {true, false})
     {
         SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
-        const std::string tag = fullScreen ? "box_in_front_full_screen" : "box_in_front_windowed";
-        // The first start writes the settings whole at its end; the second runs on a full folder,
-        // so that a volume's plus opens a box saying the settings cannot be saved.
+        // On a full settings folder a volume's plus opens a box saying the settings cannot be saved.
         std::string settings = WithSetting(FirstRunSettings, "All Vol", "0.5");
         settings = WithSetting(settings, "EnableFullScreen", fullScreen ? "true" : "false");
-        GameOnScreen game(screen, settings, tag);
-        ASSERT_TRUE(WaitFor([&] { return screen.SomeWindowFocused() || !game.Running(); }, Patience))
-            << game.Output();
-        ASSERT_TRUE(game.End());
-        const fs::path file = fs::temp_directory_path() / ("duskvane_" + tag + "_" + std::to_string(getpid())) /
-                              "Documents" / "Duskvane" / "config.json";
-        ASSERT_TRUE(fs::exists(file));
-        FullFolder folder(file.parent_path(), file);
-        ASSERT_TRUE(folder.Mounted());
-        game.Start(screen);
-        ASSERT_TRUE(IntoTheMainMenu(screen, game)) << game.Output();
-        Window window = 0;
-        ASSERT_TRUE(WaitFor([&] { return (window = WindowOf(display, game.Pid(), "Duskvane")) != 0; }, Patience));
+        GameOnScreen game(screen, settings, fullScreen ? "box_in_front_full_screen" : "box_in_front_windowed");
+        std::optional<FullFolder> folder;
         VirtualScreen::WindowArea area;
-        ASSERT_TRUE(WaitFor([&] { return screen.FocusedWindow(area) && area.id == window; }, Patience));
-
-        std::vector<std::uint32_t> menu;
-        ASSERT_TRUE(WaitForStillPicture(screen, menu, Patience)) << "the main menu never stood still";
-        ClickAt(screen, WhereShown(area, SettingsX, SettingsY));
-        ASSERT_TRUE(WaitForNewPage(screen, menu, NewPageShare, Patience)) << "no settings page";
-        ClickAt(screen, WhereShown(area, PlusX, PlusY));
-        std::vector<ShownMessageBox> boxes;
-        ASSERT_TRUE(WaitFor([&] { return !(boxes = MessageBoxesShown(display, game.Pid())).empty(); }, Patience))
-            << game.Output();
-        const Window box = boxes.front().window;
-        ASSERT_TRUE(WaitFor([&] { return FocusedWindow(display) == box; }, Patience));
+        ASSERT_TRUE(InTheMainMenuOnAFullFolder(game, folder, area));
+        const Window window = area.id;
+        ShownMessageBox box;
+        ASSERT_TRUE(PlusOpensABox(game, area, box));
+        ASSERT_TRUE(WaitFor([&] { return FocusedWindow(display) == box.window; }, Patience));
 
         // A click on the game, in its top left corner, far from the box in the middle.
         screen.Click(area.x + 8, area.y + 8);
         ASSERT_TRUE(WindowManagerCaughtUp(display)) << "the window manager did not answer";
-        ASSERT_TRUE(WaitFor([&] { return StackedAbove(display, box, window); }, Patience))
+        ASSERT_TRUE(WaitFor([&] { return StackedAbove(display, box.window, window); }, Patience))
             << "the game's window stays above its box";
-        ASSERT_TRUE(WaitFor([&] { return FocusedWindow(display) == box; }, Patience))
-            << "window " << FocusedWindow(display) << " holds the focus, the box is " << box << ", the game "
+        ASSERT_TRUE(WaitFor([&] { return FocusedWindow(display) == box.window; }, Patience))
+            << "window " << FocusedWindow(display) << " holds the focus, the box is " << box.window << ", the game "
             << window;
         screen.Tap(XK_Return);
         ASSERT_TRUE(WaitFor([&] { return MessageBoxesShown(display, game.Pid()).empty(); }, Patience))

@@ -3,12 +3,12 @@
 #include "support/ChildProcess.h"
 #include "support/GameOnScreen.h"
 #include "support/GamePatience.h"
-#include "support/SavedVariable.h"
 #include "support/VirtualScreen.h"
 
 #include <gtest/gtest.h>
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
 #include "support/MessageBoxProbe.h"
+#include "support/OwnScreenTest.h"
 #include <X11/keysym.h>
 #include <chrono>
 #include <filesystem>
@@ -26,9 +26,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr int ScreenWidth = SmallScreenWidth;
-constexpr int ScreenHeight = SmallScreenHeight;
-
 // The box program in a folder of its own, with a damaged font where it looks for its lettering;
 // removed with the object.
 class BoxProgramWithoutItsFont
@@ -52,14 +49,10 @@ private:
 };
 }
 
-TEST(EntryFallbackBox, TakesTheFocusAndClosesByReturnAndByEscapeWithAndWithoutAWindowManager)
+using EntryFallbackBox = OwnScreenTest;
+
+TEST_F(EntryFallbackBox, TakesTheFocusAndClosesByReturnAndByEscapeWithAndWithoutAWindowManager)
 {
-    VirtualScreen screen(ScreenWidth, ScreenHeight);
-    ASSERT_TRUE(screen.Ready()) << screen.Problem();
-    const SavedVariable displayName("DISPLAY", screen.Name());
-    DisplayConnection connection;
-    Display* display = connection.display;
-    ASSERT_NE(display, nullptr);
     // A close signal noted earlier in this process would end each box at once.
     ResetCloseSignals();
     const BoxProgramWithoutItsFont boxProgram;
@@ -105,14 +98,8 @@ TEST(EntryFallbackBox, TakesTheFocusAndClosesByReturnAndByEscapeWithAndWithoutAW
     }
 }
 
-TEST(EntryFallbackBox, GoesWithTheGameThatShowedIt)
+TEST_F(EntryFallbackBox, GoesWithTheGameThatShowedIt)
 {
-    VirtualScreen screen(ScreenWidth, ScreenHeight);
-    ASSERT_TRUE(screen.Ready()) << screen.Problem();
-    const SavedVariable displayName("DISPLAY", screen.Name());
-    DisplayConnection connection;
-    Display* display = connection.display;
-    ASSERT_NE(display, nullptr);
     ResetCloseSignals();
     const BoxProgramWithoutItsFont boxProgram;
 

@@ -4,16 +4,16 @@
 #include "engine/platform/window/GlfwPlatform.h"
 #include "engine/platform/window/Window.h"
 #include "engine/platform/window/sInputSystem.h"
-#include "support/ChildProcess.h"
+#include "support/AnotherProgram.h"
 #include "support/CoreWorld.h"
 #include "support/GameOnScreen.h"
 #include "support/GamePatience.h"
-#include "support/SavedVariable.h"
 #include "support/VirtualScreen.h"
 
 #include <gtest/gtest.h>
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
 #include "support/MessageBoxProbe.h"
+#include "support/OwnScreenTest.h"
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
@@ -34,8 +34,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr int ScreenWidth = SmallScreenWidth;
-constexpr int ScreenHeight = SmallScreenHeight;
 constexpr int LeftButton = 1;
 
 // The game's GLFW platform, which can be told to do something once, just before its next poll
@@ -76,38 +74,26 @@ bool PressWaitingForTheGame()
 }
 }
 
-TEST(EntryFirstClick, TheClickThatBringsTheWindowBackActsOnceAndAPressCutByAnotherWindowNever)
-{
-    VirtualScreen screen(ScreenWidth, ScreenHeight);
-    ASSERT_TRUE(screen.Ready() && screen.StartWindowManager()) << screen.Problem();
-    const SavedVariable displayName("DISPLAY", screen.Name());
-    DisplayConnection connection;
-    Display* display = connection.display;
-    ASSERT_NE(display, nullptr);
+using EntryFirstClick = OwnScreenTest;
 
+TEST_F(EntryFirstClick, TheClickThatBringsTheWindowBackActsOnceAndAPressCutByAnotherWindowNever)
+{
+    ASSERT_TRUE(screen.StartWindowManager()) << screen.Problem();
     std::string settings = WithSetting(FirstRunSettings, "All Vol", "0.5");
     settings = WithSetting(settings, "EnableFullScreen", "false");
     settings = WithSetting(WithSetting(settings, "wWidth", "640"), "wHeight", "360");
     GameOnScreen game(screen, settings, "first_click");
     ASSERT_TRUE(IntoTheMainMenu(screen, game)) << game.Output();
-    Window window = 0;
-    ASSERT_TRUE(WaitFor([&] { return (window = WindowOf(display, game.Pid(), "Duskvane")) != 0; }, Patience));
     VirtualScreen::WindowArea area;
-    ASSERT_TRUE(WaitFor([&] { return screen.FocusedWindow(area) && area.id == window; }, Patience));
+    ASSERT_TRUE(GameWindowFocused(game, area));
+    const Window window = area.id;
     const ShownPixel plus = WhereShown(area, PlusX, PlusY);
-    std::vector<std::uint32_t> menu;
-    ASSERT_TRUE(WaitForStillPicture(screen, menu, Patience)) << "the main menu never stood still";
-    ClickAt(screen, WhereShown(area, SettingsX, SettingsY));
-    ASSERT_TRUE(WaitForNewPage(screen, menu, NewPageShare, Patience)) << "no settings page";
+    ASSERT_TRUE(OntoTheSettingsPage(screen, WhereShown(area, SettingsX, SettingsY)));
 
     // Another program's window takes the focus (clear of the plus).
-    const std::unique_ptr<ChildProcess> other =
-        screen.StartProgram({"xmessage", "-geometry", "+0+0", "-title", "Another program", "hello"});
-    Window otherWindow = 0;
-    ASSERT_TRUE(WaitFor([&] { return (otherWindow = MappedWindowNamed(display, "Another program")) != 0; }, Patience))
-        << "xmessage did not start";
-    const std::string otherId = std::to_string(otherWindow);
-    ASSERT_TRUE(screen.RunTool({"xdotool", "windowfocus", "--sync", otherId}));
+    AnotherProgram other(screen, display);
+    ASSERT_TRUE(other.Shown()) << "xmessage did not start";
+    ASSERT_TRUE(other.TakeTheFocus());
     ASSERT_NE(FocusedWindow(display), window);
 
     // One click on the plus, which brings the game's window back to the front: one step.
@@ -122,7 +108,7 @@ TEST(EntryFirstClick, TheClickThatBringsTheWindowBackActsOnceAndAPressCutByAnoth
     std::this_thread::sleep_for(600ms);
     screen.Input().Button(1, true);
     std::this_thread::sleep_for(600ms);
-    ASSERT_TRUE(screen.RunTool({"xdotool", "windowfocus", "--sync", otherId}));
+    ASSERT_TRUE(other.TakeTheFocus());
     std::this_thread::sleep_for(600ms);
     screen.Input().Button(1, false);
     std::this_thread::sleep_for(2s);
@@ -137,14 +123,9 @@ TEST(EntryFirstClick, TheClickThatBringsTheWindowBackActsOnceAndAPressCutByAnoth
 // together. The frame reads the focus after its poll, so the press counts in that frame; a frame
 // that read the focus first would see the window behind another still, drop the press and leave
 // the button to be let go and pressed again.
-TEST(EntryFirstClick, TheClickArrivingInOnePollWithTheFocusItBringsIsAPressOfThatFrame)
+TEST_F(EntryFirstClick, TheClickArrivingInOnePollWithTheFocusItBringsIsAPressOfThatFrame)
 {
-    VirtualScreen screen(ScreenWidth, ScreenHeight);
-    ASSERT_TRUE(screen.Ready() && screen.StartWindowManager()) << screen.Problem();
-    const SavedVariable displayName("DISPLAY", screen.Name());
-    DisplayConnection connection;
-    Display* display = connection.display;
-    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(screen.StartWindowManager()) << screen.Problem();
 
     WindowState::Reset();
     auto owned = std::make_unique<PlatformActingBeforeItsPoll>();
@@ -178,12 +159,9 @@ TEST(EntryFirstClick, TheClickArrivingInOnePollWithTheFocusItBringsIsAPressOfTha
     ASSERT_TRUE(frameUntil([&] { return !coordinator.Unfocused; })) << "the window never came to the front";
 
     // Another program's window takes the focus (clear of the window's lower right).
-    const std::unique_ptr<ChildProcess> other =
-        screen.StartProgram({"xmessage", "-geometry", "+0+0", "-title", "Another program", "hello"});
-    Window otherWindow = 0;
-    ASSERT_TRUE(WaitFor([&] { return (otherWindow = MappedWindowNamed(display, "Another program")) != 0; }, Patience))
-        << "xmessage did not start";
-    ASSERT_TRUE(screen.RunTool({"xdotool", "windowfocus", "--sync", std::to_string(otherWindow)}));
+    AnotherProgram other(screen, display);
+    ASSERT_TRUE(other.Shown()) << "xmessage did not start";
+    ASSERT_TRUE(other.TakeTheFocus());
     ASSERT_TRUE(frameUntil([&] { return coordinator.Unfocused; })) << "the window never went behind";
     int left = 0;
     int top = 0;

@@ -3,23 +3,22 @@
 #include "support/GamePatience.h"
 #include "support/GeneratedAssets.h"
 #include "support/MachineSkip.h"
-#include "support/SavedVariable.h"
+#include "support/SparseFile.h"
 #include "support/VirtualScreen.h"
 
 #include <gtest/gtest.h>
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
 #include "support/MessageBoxProbe.h"
+#include "support/OwnScreenTest.h"
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 // The real game keeping a damaged settings file as config.json.damaged: the kept name is
 // replaced, never written through; an older kept file is replaced whole or not at all; and a
@@ -29,9 +28,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr int ScreenWidth = SmallScreenWidth;
-constexpr int ScreenHeight = SmallScreenHeight;
-
 // The game's first box once it shows one; a box with no caption when the game ended first or
 // never showed one.
 ShownMessageBox FirstBox(Display* display, GameOnScreen& game)
@@ -84,43 +80,14 @@ private:
     bool mounted = false;
 };
 
-constexpr off_t GiB = off_t{1} << 30;
-const std::string Tail = "the file's last bytes";
-
-// A sparse file of `size` bytes that starts with `head` and ends with Tail.
-void WriteSparse(const fs::path& path, const std::string& head, off_t size)
-{
-    const int out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(out, 0) << path;
-    EXPECT_EQ(pwrite(out, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
-    EXPECT_EQ(pwrite(out, Tail.data(), Tail.size(), size - static_cast<off_t>(Tail.size())),
-              static_cast<ssize_t>(Tail.size()));
-    close(out);
-}
-
-// The bytes at `offset` of the file.
-std::string BytesAt(const fs::path& path, off_t offset, std::size_t count)
-{
-    std::string bytes(count, '\0');
-    const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const ssize_t read = in < 0 ? -1 : pread(in, bytes.data(), count, offset);
-    if (in >= 0)
-        close(in);
-    bytes.resize(read < 0 ? 0 : static_cast<std::size_t>(read));
-    return bytes;
-}
-
 // The first settings cut short: a damaged file with nothing the game can read.
 const std::string CutShort = std::string(FirstRunSettings).substr(0, 120);
 }
 
-TEST(EntryKeptSettings, AKeptFileReplacesALinkAtItsNameAndLeavesTheFileItLinksTo)
+using EntryKeptSettings = OwnScreenTest;
+
+TEST_F(EntryKeptSettings, AKeptFileReplacesALinkAtItsNameAndLeavesTheFileItLinksTo)
 {
-    VirtualScreen screen(ScreenWidth, ScreenHeight);
-    ASSERT_TRUE(screen.Ready()) << screen.Problem();
-    const SavedVariable displayName("DISPLAY", screen.Name());
-    DisplayConnection connection;
-    ASSERT_NE(connection.display, nullptr);
     const std::string notes = "Warehouse: take the left door first.\n";
     for (const bool symbolic : {true, false})
     {
@@ -135,7 +102,7 @@ TEST(EntryKeptSettings, AKeptFileReplacesALinkAtItsNameAndLeavesTheFileItLinksTo
             fs::create_hard_link(notesFile, kept);
 
         game.Start(screen);
-        const ShownMessageBox box = FirstBox(connection.display, game);
+        const ShownMessageBox box = FirstBox(display, game);
         EXPECT_EQ(box.caption, "SETTINGS ERROR") << game.Output();
         EXPECT_NE(box.text.find("\nThe file as it was is kept as " + kept.string() + "."), std::string::npos)
             << box.text;
@@ -148,17 +115,12 @@ TEST(EntryKeptSettings, AKeptFileReplacesALinkAtItsNameAndLeavesTheFileItLinksTo
     }
 }
 
-TEST(EntryKeptSettings, OnAFullDiskAnOlderKeptFileStaysWholeAndTheBoxSaysTheDiskIsFull)
+TEST_F(EntryKeptSettings, OnAFullDiskAnOlderKeptFileStaysWholeAndTheBoxSaysTheDiskIsFull)
 {
     std::string problem;
     if (!OwnMountNamespace(problem))
         SKIP_FOR_MACHINE(MachineReason::NoMountNamespace, problem);
     ASSERT_TRUE(MakeMountsPrivate(problem)) << problem;
-    VirtualScreen screen(ScreenWidth, ScreenHeight);
-    ASSERT_TRUE(screen.Ready()) << screen.Problem();
-    const SavedVariable displayName("DISPLAY", screen.Name());
-    DisplayConnection connection;
-    ASSERT_NE(connection.display, nullptr);
 
     // Pages larger than the older kept file: a write over that file could fill the page it frees.
     const std::string damaged = std::string(FirstRunSettings) + std::string(20000, ' ') + "{";
@@ -171,7 +133,7 @@ TEST(EntryKeptSettings, OnAFullDiskAnOlderKeptFileStaysWholeAndTheBoxSaysTheDisk
     ASSERT_TRUE(disk.Mounted()) << std::strerror(errno);
 
     game.Start(screen);
-    const ShownMessageBox box = FirstBox(connection.display, game);
+    const ShownMessageBox box = FirstBox(display, game);
     EXPECT_EQ(box.caption, "SETTINGS ERROR") << game.Output();
     EXPECT_NE(box.text.find("\nIt cannot be kept as " + kept.string() +
                             " (the disk is full), so the game saves no settings this run"),
@@ -185,17 +147,12 @@ TEST(EntryKeptSettings, OnAFullDiskAnOlderKeptFileStaysWholeAndTheBoxSaysTheDisk
     EXPECT_EQ(ReadWholeFile(file), damaged);
 }
 
-TEST(EntryKeptSettings, AHugeFileBehindALinkIntoAnotherFileSystemIsRenamedBesideItselfNeverCopied)
+TEST_F(EntryKeptSettings, AHugeFileBehindALinkIntoAnotherFileSystemIsRenamedBesideItselfNeverCopied)
 {
     std::string problem;
     if (!OwnMountNamespace(problem))
         SKIP_FOR_MACHINE(MachineReason::NoMountNamespace, problem);
     ASSERT_TRUE(MakeMountsPrivate(problem)) << problem;
-    VirtualScreen screen(ScreenWidth, ScreenHeight);
-    ASSERT_TRUE(screen.Ready()) << screen.Problem();
-    const SavedVariable displayName("DISPLAY", screen.Name());
-    DisplayConnection connection;
-    ASSERT_NE(connection.display, nullptr);
 
     for (const bool readOnly : {false, true})
     {
@@ -219,7 +176,7 @@ TEST(EntryKeptSettings, AHugeFileBehindALinkIntoAnotherFileSystemIsRenamedBeside
 
         const auto started = std::chrono::steady_clock::now();
         game.Start(screen);
-        const ShownMessageBox box = FirstBox(connection.display, game);
+        const ShownMessageBox box = FirstBox(display, game);
         const std::chrono::duration<double> tillTheBox = std::chrono::steady_clock::now() - started;
         std::printf("The box came %.1f s after the start.\n", tillTheBox.count());
         EXPECT_EQ(box.caption, "SETTINGS ERROR") << game.Output();
@@ -247,7 +204,7 @@ TEST(EntryKeptSettings, AHugeFileBehindALinkIntoAnotherFileSystemIsRenamedBeside
         std::error_code missing;
         EXPECT_EQ(fs::file_size(holder, missing), static_cast<std::uintmax_t>(GiB)) << holder;
         EXPECT_EQ(BytesAt(holder, 0, 20), std::string(FirstRunSettings).substr(0, 20));
-        EXPECT_EQ(BytesAt(holder, GiB - static_cast<off_t>(Tail.size()), Tail.size()), Tail);
+        EXPECT_EQ(BytesAt(holder, GiB - static_cast<off_t>(SparseTail.size()), SparseTail.size()), SparseTail);
         EXPECT_EQ(Names(file.parent_path()), std::set<std::string>{"config.json"});
 
         // The game's save at its end writes a new file through the link; the link stays.

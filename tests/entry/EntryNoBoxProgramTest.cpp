@@ -1,12 +1,12 @@
 #include "engine/os/messagebox/MessageBox.h"
 #include "support/GameOnScreen.h"
 #include "support/GamePatience.h"
-#include "support/SavedVariable.h"
 #include "support/VirtualScreen.h"
 
 #include <gtest/gtest.h>
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers: it comes after them.
 #include "support/MessageBoxProbe.h"
+#include "support/OwnScreenTest.h"
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,15 +71,10 @@ std::size_t Occurrences(const std::string& text, const std::string& part)
 }
 }
 
-TEST(EntryNoBoxProgram, TheGameShowsItsBoxesItselfAndSaysOnceAtStartThatTheBoxProgramIsMissing)
-{
-    VirtualScreen screen(SmallScreenWidth, SmallScreenHeight);
-    ASSERT_TRUE(screen.Ready()) << screen.Problem();
-    const SavedVariable displayName("DISPLAY", screen.Name());
-    DisplayConnection connection;
-    Display* display = connection.display;
-    ASSERT_NE(display, nullptr);
+using EntryNoBoxProgram = OwnScreenTest;
 
+TEST_F(EntryNoBoxProgram, TheGameShowsItsBoxesItselfAndSaysOnceAtStartThatTheBoxProgramIsMissing)
+{
     struct Case
     {
         const char* tag;

@@ -318,10 +318,8 @@ TEST_F(SettingsTest, KeysMissingOrOfTheWrongKindReadAsTheirDefaults)
     for (const std::string& text : {std::string("{}"), wrongKinds})
     {
         SCOPED_TRACE(text);
-        Reset();
-        boxes.clear();
         fs::remove(fs::path(file) += ".damaged");
-        coordinator = NewCoordinator();
+        NewGame();
         Write(text);
         LoadConfigAt(file, *coordinator);
         EXPECT_EQ(Sound().MasterVolume, 1.0f);

@@ -1,5 +1,6 @@
 #include "SettingsTesting.h"
 #include "engine/platform/window/WindowFit.h"
+#include "support/BoxWords.h"
 
 #include <gmock/gmock.h>
 
@@ -23,15 +24,6 @@ std::string Inserted(const std::string& line)
 // The text a game that read PlayedText writes back: all of it, the stored mute too, before the
 // sound system has taken the mute over (a game that ends while it loads).
 const std::string Played = PlayedText;
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 }
 
 TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
@@ -130,10 +122,8 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        Reset();
-        boxes.clear();
         fs::remove_all(file.parent_path());
-        coordinator = NewCoordinator();
+        NewGame();
         Write(row.text);
         testing::internal::CaptureStderr();
         LoadConfigAt(file, *coordinator);
@@ -162,7 +152,7 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
         else
         {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_THAT(Lines(boxes[0]), testing::ElementsAreArray(
+            EXPECT_THAT(LinesOf(boxes[0]), testing::ElementsAreArray(
                                              [&] {
                                                  std::vector<std::string> lines = {"SETTINGS ERROR"};
                                                  lines.insert(lines.end(), row.box.begin(), row.box.end());
@@ -179,10 +169,8 @@ TEST_F(SettingsTest, EachFileReadsSavesAndIsToldAsItsRowSays)
         EXPECT_EQ(Read(), row.saved);
         // What the file keeps as written is told again at every start, and nothing is kept aside
         // for it.
-        Reset();
-        boxes.clear();
         fs::remove(copy);
-        coordinator = NewCoordinator();
+        NewGame();
         testing::internal::CaptureStderr();
         LoadConfigAt(file, *coordinator);
         const std::string saidAgain = testing::internal::GetCapturedStderr();

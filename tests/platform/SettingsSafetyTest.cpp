@@ -299,9 +299,7 @@ TEST_F(SettingsTest, WhatAFileHeldIsNeverDroppedWithoutACopyAndAWord)
     {
         SCOPED_TRACE(test.name);
         fs::remove_all(folder);
-        Reset();
-        boxes.clear();
-        coordinator = NewCoordinator();
+        NewGame();
         fs::create_directories(file.parent_path());
         fs::create_directories(dotfiles);
         const fs::path holder = test.link != nullptr ? file.parent_path() / test.link : file;
@@ -434,9 +432,7 @@ TEST_F(SettingsTest, AFileOverAMegabyteIsNoSettingsFile)
     for (const std::size_t size : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1})
     {
         SCOPED_TRACE(size);
-        Reset();
-        boxes.clear();
-        coordinator = NewCoordinator();
+        NewGame();
         std::string text = PlayedText;
         text.resize(size, ' ');
         Write(text);
@@ -492,9 +488,7 @@ TEST_F(SettingsTest, ADeadGamesTemporaryFilesAreRemovedAtTheNextStart)
             EXPECT_EQ(Names(target.parent_path()).size(), (linked ? 1u : 1u + others.size()) + dead.size());
         }
 
-        Reset();
-        boxes.clear();
-        coordinator = NewCoordinator();
+        NewGame();
         LoadConfigAt(file, *coordinator);
         EXPECT_TRUE(coordinator->AllowCheats);
         std::set<std::string> expected = others;

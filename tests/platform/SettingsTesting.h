@@ -66,6 +66,14 @@ struct SettingsTest : testing::Test
     {
         WindowState::Reset();
     }
+    // A game started afresh on the same folder: the window's state and the boxes told so far are
+    // gone with the game before it.
+    void NewGame()
+    {
+        Reset();
+        boxes.clear();
+        coordinator = NewCoordinator();
+    }
 
     sSoundSystem& Sound() const { return *coordinator->GetSystem<sSoundSystem>(); }
 
@@ -173,9 +181,7 @@ inline std::string PlayedWithout(const std::string& key)
 inline void SettingsTest::StartOnPlayedText()
 {
     fs::remove_all(folder);
-    Reset();
-    boxes.clear();
+    NewGame();
     Write(PlayedText);
-    coordinator = NewCoordinator();
     LoadConfigAt(file, *coordinator);
 }

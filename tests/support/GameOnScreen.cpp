@@ -207,3 +207,14 @@ bool SameVolume(double a, double b)
 {
     return std::abs(a - b) < 1e-4;
 }
+
+testing::AssertionResult OntoTheSettingsPage(VirtualScreen& screen, ShownPixel settingsButton)
+{
+    std::vector<std::uint32_t> menu;
+    if (!WaitForStillPicture(screen, menu, Patience))
+        return testing::AssertionFailure() << "the main menu never stood still";
+    ClickAt(screen, settingsButton);
+    if (!WaitForNewPage(screen, menu, NewPageShare, Patience))
+        return testing::AssertionFailure() << "no settings page";
+    return testing::AssertionSuccess();
+}

@@ -2,6 +2,8 @@
 #include "support/ChildProcess.h"
 #include "support/VirtualScreen.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -120,3 +122,7 @@ ShownPixel WhereShown(const VirtualScreen& screen, float referenceX, float refer
 ShownPixel WhereShown(const VirtualScreen::WindowArea& window, float referenceX, float referenceY);
 // A left click there, with the pointer brought over it a moment before (the game's hover).
 void ClickAt(VirtualScreen& screen, ShownPixel pixel);
+
+// Once the main menu stands still, a click on its Settings button where it shows, and the
+// settings page standing still; says what never came.
+testing::AssertionResult OntoTheSettingsPage(VirtualScreen& screen, ShownPixel settingsButton);

@@ -6,6 +6,7 @@
 #include "game/flow/GameServices.h"
 #include "support/AssertCapture.h"
 #include "support/BoxRecorder.h"
+#include "support/BoxWords.h"
 #include "support/GeneratedAssets.h"
 #include "support/TempWorkingFolder.h"
 #include "support/game/TestGame.h"
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
@@ -73,15 +73,6 @@ void CopyFromBuild(const std::string& relativePath)
 void CutShort(const std::string& relativePath, double keptShare)
 {
     fs::resize_file(relativePath, static_cast<std::uintmax_t>(static_cast<double>(fs::file_size(relativePath)) * keptShare));
-}
-
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 }
 
@@ -177,16 +168,7 @@ TEST(DamagedData, EveryBoxNamesTheFileAndWhatIsWrongBelowItsOwnFirstLine)
             const std::unique_ptr<TestGame> game = TestGame::WithSettings(TestGame::SettingsFor(Scene, Prefabs));
             game->RunFrames(2);
         });
-        const std::vector<std::string> lines = LinesOf(TextABoxCanShow(shown));
-        ASSERT_GE(lines.size(), 2u) << shown.substr(0, 2000);
-        EXPECT_EQ(lines[0], c.heading);
-        std::size_t at = 1;
-        for (const std::string& expected : c.lines)
-        {
-            while (at < lines.size() && lines[at].find(expected) == std::string::npos)
-                ++at;
-            EXPECT_LT(at, lines.size()) << "no line below the last holds: " << expected << "\n" << shown.substr(0, 2000);
-        }
+        ExpectHeadingThenPieces(TextABoxCanShow(shown), c.heading, c.lines);
     }
 
     // Undamaged, the same game starts and draws.

@@ -2,6 +2,7 @@
 #include "engine/platform/sound/sSoundSystem.h"
 #include "support/AssertCapture.h"
 #include "support/BoxRecorder.h"
+#include "support/BoxWords.h"
 #include "support/TempWorkingFolder.h"
 #include "support/game/TestGame.h"
 
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,30 +139,6 @@ Told InTheEngine(const Row& row)
     }
     return told;
 }
-
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The heading first, then each expected piece in a later line, in order.
-void ExpectWords(const std::string& text, const Row& row)
-{
-    const std::vector<std::string> lines = LinesOf(text);
-    ASSERT_GE(lines.size(), 2u) << text;
-    EXPECT_EQ(lines[0], row.heading) << text;
-    std::size_t at = 1;
-    for (const std::string& expected : row.lines)
-    {
-        while (at < lines.size() && lines[at].find(expected) == std::string::npos)
-            ++at;
-        EXPECT_LT(at, lines.size()) << "no line below the last holds: " << expected << "\n" << text;
-    }
-}
 }
 
 TEST(MissingData, EachFileIsNamedInWordsAndTheGameEndsOrPlaysOnAsItsKindCallsFor)
@@ -238,14 +214,14 @@ TEST(MissingData, EachFileIsNamedInWordsAndTheGameEndsOrPlaysOnAsItsKindCallsFor
                               << (told.whilePlaying.empty() ? "" : told.whilePlaying[0]);
                 continue;
             }
-            ExpectWords(told.whilePlaying[0].substr(caption.size()), row);
+            ExpectHeadingThenPieces(told.whilePlaying[0].substr(caption.size()), row.heading, row.lines);
         }
         else
         {
             EXPECT_EQ(told.whilePlaying.size(), 0u) << told.whilePlaying.front();
             EXPECT_NE(told.ending, "") << "the game played on";
             if (!told.ending.empty())
-                ExpectWords(told.ending, row);
+                ExpectHeadingThenPieces(told.ending, row.heading, row.lines);
         }
     }
 }

@@ -36,6 +36,23 @@ int IgnoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
+// The box's window as X knows it: the connection SDL drew it through and the window's id.
+struct X11Window
+{
+    Display* display = nullptr;
+    ::Window id = 0;
+};
+
+// None where SDL does not draw the window through X.
+std::optional<X11Window> X11WindowOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
 Uint32 ColourOn(SDL_Surface* surface, SDL_Color colour)
 {
     return SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
@@ -181,12 +198,11 @@ bool MessageBoxWindow::Open()
 
 void MessageBoxWindow::PlaceApartFromOtherBoxes()
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    const std::optional<X11Window> x11 = X11WindowOf(window);
+    if (!x11)
         return;
-    Display* display = info.info.x11.display;
-    const ::Window own = info.info.x11.window;
+    Display* display = x11->display;
+    const ::Window own = x11->id;
     const Atom property = XInternAtom(display, MessageBoxTextProperty, False);
     const ::Window root = DefaultRootWindow(display);
     // Where every other box (of this game or another) lies on the screen. A window manager puts
@@ -300,27 +316,23 @@ SDL_Point MessageBoxWindow::PlaceBeside(const std::vector<SDL_Rect>& others, con
 
 void MessageBoxWindow::PublishText()
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    const std::optional<X11Window> x11 = X11WindowOf(window);
+    if (!x11)
         return;
-    Display* display = info.info.x11.display;
+    Display* display = x11->display;
     const Atom property = XInternAtom(display, MessageBoxTextProperty, False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    XChangeProperty(display, info.info.x11.window, property, utf8, 8, PropModeReplace,
+    XChangeProperty(display, x11->id, property, utf8, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(message.data()), static_cast<int>(message.size()));
     XFlush(display);
 }
 
 void MessageBoxWindow::BelongToOwner()
 {
-    if (ownerWindow == 0)
+    const std::optional<X11Window> x11 = X11WindowOf(window);
+    if (ownerWindow == 0 || !x11)
         return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return;
-    Display* display = info.info.x11.display;
+    Display* display = x11->display;
     XWindowAttributes attributes;
     // A window that is gone (its game ended meanwhile), or never was one: the box stands alone.
     if (XGetWindowAttributes(display, ownerWindow, &attributes) == 0)
@@ -328,7 +340,7 @@ void MessageBoxWindow::BelongToOwner()
         ownerWindow = 0;
         return;
     }
-    const ::Window own = info.info.x11.window;
+    const ::Window own = x11->id;
     XSetTransientForHint(display, own, ownerWindow);
     // Set before the window is mapped, as a window manager reads it then.
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
@@ -363,14 +375,11 @@ namespace
 
 void MessageBoxWindow::KeepAboveOwner()
 {
-    if (ownerWindow == 0)
+    const std::optional<X11Window> x11 = X11WindowOf(window);
+    if (ownerWindow == 0 || !x11)
         return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return;
-    Display* display = info.info.x11.display;
-    const ::Window own = info.info.x11.window;
+    Display* display = x11->display;
+    const ::Window own = x11->id;
     const ::Window boxTop = TopLevelOf(display, own);
     const ::Window ownerTop = TopLevelOf(display, ownerWindow);
     if (boxTop == 0 || ownerTop == 0 || boxTop == ownerTop)
