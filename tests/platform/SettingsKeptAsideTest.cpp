@@ -1,8 +1,10 @@
 #include "SettingsTesting.h"
+#include "engine/os/files/FileReplace.h"
 #include "support/SparseFile.h"
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,4 +141,38 @@ TEST_F(SettingsTest, AWholeDocumentFollowedByNulBytesKeepsItsProgress)
         EXPECT_EQ(Read().find('\0'), std::string::npos);
         EXPECT_EQ(Read().find("\"Allow Cheats\": true") != std::string::npos, test.read);
     }
+}
+
+// What stands at the file's name when it is kept may hold more than the reader took (it grew since,
+// or another thing was put there): the keep never copies more than that.
+TEST_F(SettingsTest, AKeepCopiesNoMoreThanTheReadWhateverTheFileHoldsByThen)
+{
+    const fs::path kept = fs::path(file) += ".damaged";
+    const std::size_t read = 100;
+    fs::path keptAs;
+    std::string reason;
+
+    // Grown past the read: kept as another name of its bytes.
+    Write(std::string(1000, 'x'));
+    ASSERT_TRUE(KeepFileAs(file, ".damaged", read, keptAs, reason)) << reason;
+    EXPECT_EQ(keptAs, kept);
+    struct stat own{};
+    struct stat keptStatus{};
+    ASSERT_EQ(lstat(file.c_str(), &own), 0);
+    ASSERT_EQ(lstat(kept.c_str(), &keptStatus), 0);
+    EXPECT_EQ(keptStatus.st_ino, own.st_ino) << "not a copy";
+
+    // A pipe holding more than the read, its writer still there: no more than the read is taken
+    // from it, and what is not a file's bytes is not kept.
+    fs::remove_all(folder);
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    const int pipe = open(file.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    const std::string held(2 * read, 'y');
+    ASSERT_EQ(write(pipe, held.data(), held.size()), static_cast<ssize_t>(held.size()));
+    EXPECT_FALSE(KeepFileAs(file, ".damaged", read, keptAs, reason));
+    EXPECT_EQ(reason, "it is not a regular file");
+    close(pipe);
+    EXPECT_EQ(Names(file.parent_path()), (std::set<std::string>{"config.json"})) << "no copy, no temporary";
 }

@@ -226,10 +226,12 @@ bool SameFile(const fs::path& file, const fs::path& kept)
            from.st_ino == to.st_ino;
 }
 
-// Copies what `from` holds into `out`; false (errno set) when a read or a write fails.
-bool CopyBytes(int from, int out)
+// Copies what `from` holds into `out`, at most `most` bytes; false when there is more (`tooMany`
+// set) or when a read or a write fails (errno set).
+bool CopyBytes(int from, int out, std::uintmax_t most, bool& tooMany)
 {
     char chunk[65536];
+    std::uintmax_t copied = 0;
     while (true)
     {
         const ssize_t count = ::read(from, chunk, sizeof chunk);
@@ -239,22 +241,44 @@ bool CopyBytes(int from, int out)
             return false;
         if (count == 0)
             return true;
+        copied += static_cast<std::uintmax_t>(count);
+        if (copied > most)
+        {
+            tooMany = true;
+            return false;
+        }
         if (!WriteAll(out, chunk, static_cast<std::size_t>(count)))
             return false;
     }
 }
 
+enum class Copy
+{
+    Made,
+    TooLarge,
+    Failed,
+};
+
 // Gives `kept` a copy of the file's bytes as a save replaces a file: a temporary beside the file
 // (a name RemoveLeftoverTemporaries knows, so a game killed here leaves nothing the next start
 // does not remove), flushed, renamed over `kept`, the folder flushed. What stood at `kept` (an
-// older kept file, a link) is replaced whole or, on failure, stays as it was; false (errno set)
-// when the copy cannot be made, and no temporary is left.
-bool CopyAs(const fs::path& file, const fs::path& kept)
+// older kept file, a link) is replaced whole or, on failure, stays as it was, and no temporary is
+// left. TooLarge, before or during the copy, when the file holds more than `most` bytes (it may
+// have grown since it was read, or be a device in its place); Failed (errno set) when the copy
+// cannot be made.
+Copy CopyAs(const fs::path& file, const fs::path& kept, std::uintmax_t most)
 {
     // Not blocking: a pipe put in the file's place must not stop the start.
     const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0)
-        return false;
+        return Copy::Failed;
+    struct stat source{};
+    const bool known = ::fstat(in, &source) == 0;
+    if (known && static_cast<std::uintmax_t>(source.st_size) > most)
+    {
+        ::close(in);
+        return Copy::TooLarge;
+    }
     fs::path temporary;
     int error = 0;
     const int out = CreateTemporary(file, temporary, error);
@@ -262,12 +286,12 @@ bool CopyAs(const fs::path& file, const fs::path& kept)
     {
         ::close(in);
         errno = error;
-        return false;
+        return Copy::Failed;
     }
-    struct stat source{};
-    if (::fstat(in, &source) == 0)
+    if (known)
         ::fchmod(out, source.st_mode & 07777);
-    bool copied = CopyBytes(in, out) && ::fsync(out) == 0;
+    bool tooMany = false;
+    bool copied = CopyBytes(in, out, most, tooMany) && ::fsync(out) == 0;
     error = errno;
     ::close(in);
     if (::close(out) != 0 && copied)
@@ -278,13 +302,13 @@ bool CopyAs(const fs::path& file, const fs::path& kept)
     if (copied && ::rename(temporary.c_str(), kept.c_str()) == 0)
     {
         SyncFolder(kept.has_parent_path() ? kept.parent_path() : fs::path("."));
-        return true;
+        return Copy::Made;
     }
     if (copied)
         error = errno;
     ::unlink(temporary.c_str());
     errno = error;
-    return false;
+    return tooMany ? Copy::TooLarge : Copy::Failed;
 }
 
 // Gives the bytes `existing` holds the name `kept` as well, replacing what had that name; false
@@ -339,6 +363,12 @@ bool KeepWithoutCopying(const fs::path& file, const fs::path& kept, const std::s
         reason = unreachable;
         return false;
     }
+    struct stat own{};
+    if (::lstat(target.c_str(), &own) == 0 && !S_ISREG(own.st_mode))
+    {
+        reason = "it is not a regular file";
+        return false;
+    }
     if (LinkAs(target, kept, file))
         return true;
     // A plain file's own name is rewritten by the next save anyway: it moves to the kept name.
@@ -349,12 +379,6 @@ bool KeepWithoutCopying(const fs::path& file, const fs::path& kept, const std::s
     {
         renamed = target;
         renamed += suffix;
-    }
-    struct stat own{};
-    if (::lstat(target.c_str(), &own) == 0 && !S_ISREG(own.st_mode))
-    {
-        reason = "it is not a regular file";
-        return false;
     }
     if (::rename(target.c_str(), renamed.c_str()) != 0)
     {
@@ -367,7 +391,7 @@ bool KeepWithoutCopying(const fs::path& file, const fs::path& kept, const std::s
 }
 }
 
-bool KeepFileAs(const fs::path& file, const std::string& suffix, bool withoutCopying, fs::path& keptAs,
+bool KeepFileAs(const fs::path& file, const std::string& suffix, std::uintmax_t mostCopied, fs::path& keptAs,
                 std::string& reason)
 {
     fs::path kept = file;
@@ -384,10 +408,15 @@ bool KeepFileAs(const fs::path& file, const std::string& suffix, bool withoutCop
     // link renamed over another name of the same file would change nothing and stay behind.)
     if (SameFile(file, kept))
         return true;
-    if (withoutCopying)
-        return KeepWithoutCopying(file, kept, suffix, keptAs, reason);
-    if (CopyAs(file, kept))
+    switch (CopyAs(file, kept, mostCopied))
+    {
+    case Copy::Made:
         return true;
+    case Copy::TooLarge:
+        return KeepWithoutCopying(file, kept, suffix, keptAs, reason);
+    case Copy::Failed:
+        break;
+    }
     reason = PlayerWords(errno);
     return false;
 }

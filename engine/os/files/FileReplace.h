@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,16 +20,17 @@ bool ReplaceFileContent(const std::filesystem::path& file, const std::string& te
 // when the bytes cannot be kept; no temporary file is then left.
 // - When the kept name is the same file already (two hard links), it is kept: nothing is written,
 //   and the next save gives the file's own name new bytes.
-// - The bytes are copied to a temporary file beside the file (of the form
-//   RemoveLeftoverTemporaries removes), flushed to the disk and renamed over the kept name.
-// - Unless `withoutCopying` (a file too large to copy at every start): then the kept name becomes
-//   a hard link to the bytes (to a symbolic link's final target, so that no later write through
-//   the link changes the kept file; saves replace the file by rename, so the kept name holds the
-//   old bytes). Where no hard link can be made, a plain file is renamed to the kept name, and a
-//   link's final target is renamed beside itself (<target><suffix>, on its own file system:
-//   `keptAs` names it), so that the next save writes a new target through the link. Where that is
-//   refused too, nothing changes and the keep fails: such a file is never copied.
-bool KeepFileAs(const std::filesystem::path& file, const std::string& suffix, bool withoutCopying,
+// - A file of at most `mostCopied` bytes is copied to a temporary file beside the file (of the
+//   form RemoveLeftoverTemporaries removes), flushed to the disk and renamed over the kept name.
+// - A larger one (found so before or while it is copied: never more than `mostCopied` bytes are
+//   copied) is kept without copying: the kept name becomes a hard link to the bytes (to a
+//   symbolic link's final target, so that no later write through the link changes the kept file;
+//   saves replace the file by rename, so the kept name holds the old bytes). Where no hard link
+//   can be made, a plain file is renamed to the kept name, and a link's final target is renamed
+//   beside itself (<target><suffix>, on its own file system: `keptAs` names it), so that the next
+//   save writes a new target through the link. Where that is refused too (or the bytes are no
+//   regular file's), nothing changes and the keep fails.
+bool KeepFileAs(const std::filesystem::path& file, const std::string& suffix, std::uintmax_t mostCopied,
                 std::filesystem::path& keptAs, std::string& reason);
 
 // Removes the temporary files that ReplaceFileContent left beside this file's write target (and

@@ -27,9 +27,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A real settings file is well under a kilobyte; anything this large is not one.
-constexpr std::size_t MostSettingsBytes = 1 << 20;
-
 // A box names at most this many of a file's problems: a hostile file can hold thousands.
 constexpr std::size_t MostProblemsNamed = 8;
 
@@ -228,7 +225,7 @@ void LoadConfigAt(const fs::path& path, Coordinator& coordinator)
         settings.onDisk = ProgressOf(coordinator);
         const std::string what =
             "The settings file " + path.string() + " " + problem + ": the game starts on the default settings.";
-        KeepDamagedFile(settings, what, tooLarge);
+        KeepDamagedFile(settings, what);
         return;
     }
     const SettingsReading reading = ReadSettingsInto(members, coordinator);

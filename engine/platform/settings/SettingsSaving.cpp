@@ -10,13 +10,13 @@
 
 namespace fs = std::filesystem;
 
-void KeepDamagedFile(GameSettings& settings, const std::string& what, bool largerThanRead)
+void KeepDamagedFile(GameSettings& settings, const std::string& what)
 {
     const fs::path path = settings.path;
     fs::path kept;
     std::string reason;
     // A file far larger than a settings file could fill the disk if copied at every start.
-    if (!KeepFileAs(path, ".damaged", largerThanRead, kept, reason))
+    if (!KeepFileAs(path, ".damaged", MostSettingsBytes, kept, reason))
     {
         settings.path.clear();
         ReportToUser(SettingsCaption, what + "\nIt cannot be kept as " + kept.string() + " (" + reason +

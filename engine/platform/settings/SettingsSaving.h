@@ -2,6 +2,7 @@
 #include "engine/core/GameSettings.h"
 #include "engine/platform/settings/SettingsProgress.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ inline constexpr const char* SettingsCaption = "SETTINGS ERROR";
 // holds it: then nothing is read or written, and one box says so.
 bool LockSettingsFolder(GameSettings& settings);
 
+// A real settings file is well under a kilobyte; anything larger than this is not one, and is
+// neither read further nor copied.
+constexpr std::size_t MostSettingsBytes = 1 << 20;
+
 // Keeps the file (settings.path) as it was read beside itself as <name>.damaged (replacing the
 // name of an older one or of a link there, never writing through it), so that what the next save
 // cannot keep can still be recovered by hand, and says so in one box (`what` is what is wrong)
@@ -24,7 +29,7 @@ bool LockSettingsFolder(GameSettings& settings);
 // without copying its bytes (see KeepFileAs: behind a link into another file system, beside the
 // link's target as <target>.damaged). When it cannot be kept, the box says why and the game saves
 // nothing this run.
-void KeepDamagedFile(GameSettings& settings, const std::string& what, bool largerThanRead = false);
+void KeepDamagedFile(GameSettings& settings, const std::string& what);
 
 // Replaces the settings file with SettingsText, through a temporary file of its own name that is
 // flushed and renamed over the old one (see ReplaceFileContent: a symbolic link is written
